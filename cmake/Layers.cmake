@@ -1,0 +1,79 @@
+# The layering of the source tree, enforced at configure time.
+#
+# Each library under src/ belongs to a layer; a library may link only
+# libraries of lower layers. Only the ui layer (and the program entry) may
+# link Qt::Widgets or Qt::PrintSupport's dialogs.
+
+set(MW_LAYER_core 0)
+set(MW_LAYER_richtext 1)
+set(MW_LAYER_exams 2)
+set(MW_LAYER_gradebook 2)
+set(MW_LAYER_grading 3)
+set(MW_LAYER_reports 3)
+set(MW_LAYER_seating 3)
+set(MW_LAYER_lessons 3)
+set(MW_LAYER_net 4)
+set(MW_LAYER_backup 4)
+set(MW_LAYER_io 4)
+set(MW_LAYER_ui 5)
+set(MW_LAYER_app 6)
+
+# mw_add_library(<area> [QT <Core|Gui|Network|...>...] [DEPS <area>...] [LIBS <other>...])
+# Builds src/<area>/*.cpp into the static library mw_<area>.
+function(mw_add_library area)
+  cmake_parse_arguments(ARG "" "" "QT;DEPS;LIBS" ${ARGN})
+  if(NOT DEFINED MW_LAYER_${area})
+    message(FATAL_ERROR "Unknown source area '${area}'")
+  endif()
+  set(own ${MW_LAYER_${area}})
+  foreach(dep IN LISTS ARG_DEPS)
+    if(NOT DEFINED MW_LAYER_${dep})
+      message(FATAL_ERROR "mw_${area}: unknown dependency '${dep}'")
+    endif()
+    if(NOT MW_LAYER_${dep} LESS own)
+      message(FATAL_ERROR "mw_${area} may not depend on mw_${dep}: dependencies point down only")
+    endif()
+  endforeach()
+  if(own LESS MW_LAYER_ui)
+    foreach(q IN LISTS ARG_QT)
+      if(q STREQUAL "Widgets" OR q STREQUAL "PrintSupport")
+        message(FATAL_ERROR "mw_${area} is a domain library and may not link Qt::${q}")
+      endif()
+    endforeach()
+  endif()
+
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.h)
+  add_library(mw_${area} STATIC ${sources})
+  target_include_directories(mw_${area} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(mw_${area} PRIVATE -Wall -Wextra)
+  set(qtlibs Qt6::Core)
+  foreach(q IN LISTS ARG_QT)
+    list(APPEND qtlibs Qt6::${q})
+  endforeach()
+  set(deplibs)
+  foreach(dep IN LISTS ARG_DEPS)
+    list(APPEND deplibs mw_${dep})
+  endforeach()
+  target_link_libraries(mw_${area} PUBLIC ${deplibs} ${qtlibs} ${ARG_LIBS})
+endfunction()
+
+# mw_add_test(<name> LIBS <targets>... [SOURCES <files>...])
+# One GoogleTest executable; its cases are registered with ctest one by one.
+function(mw_add_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Qt6::Test)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    MW_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+    MW_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared")
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    TEST_PREFIX "${name}.")
+endfunction()

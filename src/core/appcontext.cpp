@@ -1,0 +1,102 @@
+#include "core/appcontext.h"
+
+#include "core/fileutil.h"
+#include "core/inidocument.h"
+#include "core/prompter.h"
+#include "core/secretstore.h"
+
+#include <QProcess>
+
+#ifndef MW_RELEASE_DATE
+#define MW_RELEASE_DATE "07-31-2000"
+#endif
+
+QString Build::ReleaseDate()
+{
+    return QStringLiteral(MW_RELEASE_DATE);
+}
+
+DataPaths DataPaths::ForFolder(const QString& folder)
+{
+    DataPaths p;
+    QString f = NormalizeSeparators(folder);
+    if (f.isEmpty())
+        f = QStringLiteral("/");
+    if (!f.endsWith(QLatin1Char('/')))
+        f += QLatin1Char('/');
+    p.folder = f;
+    p.master = f + QStringLiteral("TSETUP.TST");
+    p.backup1 = f + QStringLiteral("TSETUP1.BAK");
+    p.backup2 = f + QStringLiteral("TSETUP2.BAK");
+    p.install = f + QStringLiteral("TINSTALL.TST");
+    p.autoSaveTest = f + QStringLiteral("ASAVETST.TST");
+    p.autoSaveGradebook = f + QStringLiteral("ASAVEGBK.GBK");
+    p.newTestPlaceholder = f + QStringLiteral("NEWTEST.TST");
+    p.tempAnswers = f + QStringLiteral("TempAns.ANS");
+    p.tempEnrollments = f + QStringLiteral("TempEnr.ANS");
+    p.defaultClass = f + QStringLiteral("CLASS.DFF");
+    p.exams = f + QStringLiteral("EXAMS.DFF");
+    p.transferFolder = f + QStringLiteral("TRANSFER");
+    p.serverDataFiles << f + QStringLiteral("SDATA");
+    for (int i = 1; i <= 20; ++i)
+        p.serverDataFiles << f + QStringLiteral("SDATA") + QString::number(i);
+    return p;
+}
+
+AppContext::AppContext(const QString& dataFolder, Prompter& prompter)
+    : m_paths(DataPaths::ForFolder(dataFolder)), m_prompter(&prompter),
+      m_now([] { return QDateTime::currentDateTime(); }),
+      m_random(quint64(QDateTime::currentMSecsSinceEpoch())), m_secrets(std::make_unique<NoSecretStore>()),
+      m_launcher([](const QString& program, const QStringList& arguments) {
+          return QProcess::startDetached(program, arguments);
+      }),
+      m_hasPrinters([] { return true; }), m_fontInstalled([](const QString& name) { return FontInstalled(name); })
+{
+    for (int i = 0; i < kCategoryCount; ++i)
+        m_catalogues[size_t(i)] = std::make_unique<FileIoObj>(*this, CategoryName(Category(i)));
+    m_currentFiles[size_t(Category::Test)] = m_paths.newTestPlaceholder;
+    m_currentFiles[size_t(Category::Gbooks)] = QStringLiteral("UNNAMED_GBOOK");
+    m_currentFiles[size_t(Category::Reports)] = QStringLiteral("REPORTNONAME");
+    m_currentFiles[size_t(Category::Drivers)] = QStringLiteral("UNNAMEDDATAFILE");
+    m_currentFiles[size_t(Category::Lessons)] = QStringLiteral("LESSONNONAME");
+}
+
+AppContext::~AppContext() = default;
+
+QDateTime AppContext::Now() const
+{
+    return m_now();
+}
+
+int AppContext::Random(int n)
+{
+    if (n <= 0)
+        return 0;
+    return int(std::uniform_int_distribution<quint64>(0, quint64(n) - 1)(m_random));
+}
+
+TMemIniFile2& AppContext::Master()
+{
+    if (!m_master)
+        m_master = std::make_unique<TMemIniFile2>();
+    return *m_master;
+}
+
+void AppContext::OpenMaster()
+{
+    m_master = std::make_unique<TMemIniFile2>(*this, m_paths.master);
+}
+
+bool AppContext::CloseMaster()
+{
+    if (!m_master)
+        return true;
+    const bool ok = m_master->SaveAndFree();
+    m_master.reset();
+    return ok;
+}
+
+void AppContext::SetSecretStore(std::unique_ptr<SecretStore> store)
+{
+    m_secrets = store ? std::move(store) : std::make_unique<NoSecretStore>();
+}

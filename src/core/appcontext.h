@@ -1,0 +1,163 @@
+#pragma once
+
+#include "core/fileioobj.h"
+#include "core/settings.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <random>
+#include <typeindex>
+#include <unordered_map>
+
+class Prompter;
+class SecretStore;
+class TMemIniFile2;
+
+// The fixed files of the data folder, as full paths.
+struct DataPaths
+{
+    QString folder; // ends with "/"
+    QString master, backup1, backup2, install;
+    QString autoSaveTest, autoSaveGradebook, newTestPlaceholder;
+    QString tempAnswers, tempEnrollments, defaultClass, exams;
+    QString transferFolder;
+    QStringList serverDataFiles; // SDATA, SDATA1 .. SDATA20
+
+    static DataPaths ForFolder(const QString& folder);
+};
+
+// Product constants of this build.
+namespace Build {
+inline const QString kProductName = QStringLiteral("Markwright");
+inline const QString kVersion = QStringLiteral("1.66");
+inline const QString kSiteAddress = QStringLiteral("https://www.markwright.example");
+inline const QString kFormHandlerPath = QStringLiteral("/cgibin/mw2.cgi");
+inline const QString kHelpPath = QStringLiteral("/cgibin/runhelp.cgi");
+// The day this build was released, "mm-dd-yyyy".
+QString ReleaseDate();
+} // namespace Build
+
+// A part of the program that keeps its own data in the master file beside
+// the settings (the grade scales): read with the settings, written with them,
+// and set up once on the first run.
+struct SettingsPart
+{
+    std::function<void(AppContext&, const TMemIniFile2&)> read;
+    std::function<void(AppContext&, TMemIniFile2&)> write;
+    std::function<void(AppContext&)> firstRun;
+};
+
+// Everything the running program holds once. `main` creates one; tests create
+// their own on a temporary data folder, as many as they like.
+class AppContext
+{
+public:
+    // The prompter must outlive the context.
+    AppContext(const QString& dataFolder, Prompter& prompter);
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    const QString& DataFolder() const { return m_paths.folder; }
+    const DataPaths& Paths() const { return m_paths; }
+    Prompter& GetPrompter() { return *m_prompter; }
+    void SetPrompter(Prompter& prompter) { m_prompter = &prompter; }
+
+    // Clock and random source; tests replace both.
+    QDate Today() const { return Now().date(); }
+    QDateTime Now() const;
+    void SetClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+    // A uniform integer in 0 .. n-1 (0 when n <= 0).
+    int Random(int n);
+    void SeedRandom(quint64 seed) { m_random.seed(seed); }
+
+    // The master document "TSETUP.TST", open for the whole run.
+    TMemIniFile2& Master();
+    void OpenMaster();
+    bool HasMaster() const { return bool(m_master); }
+    // Writes the master file with its backup rotation and releases it.
+    bool CloseMaster();
+
+    globalsetuptype& Settings() { return m_settings; }
+    const globalsetuptype& Settings() const { return m_settings; }
+    const std::vector<SettingsPart>& SettingsParts() const { return m_settingsParts; }
+    void AddSettingsPart(SettingsPart part) { m_settingsParts.push_back(std::move(part)); }
+
+    FileIoObj& Catalogue(Category category) { return *m_catalogues[size_t(category)]; }
+    // The file of the document each category's editor has open.
+    QString& CurrentFile(Category category) { return m_currentFiles[size_t(category)]; }
+
+    // Clearing the document a category's editor holds in memory (the current
+    // test); the library that owns it registers how.
+    void AddDocumentReset(Category category, std::function<void(AppContext&)> reset)
+    {
+        m_resets[size_t(category)].push_back(std::move(reset));
+    }
+    void ResetCurrentDocument(Category category)
+    {
+        for (auto& reset : m_resets[size_t(category)])
+            reset(*this);
+    }
+
+    bool FirstRun() const { return m_firstRun; }
+    void SetFirstRun(bool firstRun) { m_firstRun = firstRun; }
+
+    SecretStore& Secrets() { return *m_secrets; }
+    void SetSecretStore(std::unique_ptr<SecretStore> store);
+
+    // Starts an outside program with an argument list; false when it could
+    // not be started. Tests replace it to see what would run.
+    using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
+    void SetLauncher(Launcher launcher) { m_launcher = std::move(launcher); }
+    bool Launch(const QString& program, const QStringList& arguments) const { return m_launcher(program, arguments); }
+
+    // Whether the system has a printer; the program sets the real check.
+    void SetPrinterCheck(std::function<bool()> check) { m_hasPrinters = std::move(check); }
+    bool HasPrinters() const { return m_hasPrinters(); }
+
+    // Fonts: the real check, or a test's.
+    void SetFontCheck(std::function<bool(const QString&)> check) { m_fontInstalled = std::move(check); }
+    bool IsFontInstalled(const QString& name) const { return m_fontInstalled(name); }
+
+    // State that a higher layer keeps once per program (the current test,
+    // the grade-scale set, ...), created on first use.
+    template <typename T> T& Slot()
+    {
+        auto& holder = m_slots[std::type_index(typeid(T))];
+        if (!holder)
+            holder = std::make_unique<SlotHolder<T>>();
+        return static_cast<SlotHolder<T>*>(holder.get())->value;
+    }
+
+private:
+    struct SlotBase
+    {
+        virtual ~SlotBase() = default;
+    };
+    template <typename T> struct SlotHolder : SlotBase
+    {
+        T value{};
+    };
+
+    DataPaths m_paths;
+    Prompter* m_prompter;
+    std::function<QDateTime()> m_now;
+    std::mt19937_64 m_random;
+    std::unique_ptr<TMemIniFile2> m_master;
+    globalsetuptype m_settings;
+    std::vector<SettingsPart> m_settingsParts;
+    std::array<std::unique_ptr<FileIoObj>, kCategoryCount> m_catalogues;
+    std::array<QString, kCategoryCount> m_currentFiles;
+    std::array<std::vector<std::function<void(AppContext&)>>, kCategoryCount> m_resets;
+    bool m_firstRun = false;
+    std::unique_ptr<SecretStore> m_secrets;
+    Launcher m_launcher;
+    std::function<bool()> m_hasPrinters;
+    std::function<bool(const QString&)> m_fontInstalled;
+    std::unordered_map<std::type_index, std::unique_ptr<SlotBase>> m_slots;
+};

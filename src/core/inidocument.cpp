@@ -1,0 +1,403 @@
+#include "core/inidocument.h"
+
+#include "core/appcontext.h"
+#include "core/fileutil.h"
+#include "core/prompter.h"
+#include "core/safefile.h"
+#include "core/textcodec.h"
+#include "core/textutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kLineBreakMarker = QStringLiteral("~!~@!a1~");
+
+QString Fold(QStringView text)
+{
+    return text.toString().toCaseFolded();
+}
+
+// A line break inside a name or value would start a new line in the file.
+QString NoLineBreaks(const QString& text)
+{
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return text;
+    QString out = text;
+    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return out;
+}
+
+QStringView KeyOf(const QString& line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq < 0 ? QStringView() : QStringView(line).left(eq);
+}
+
+} // namespace
+
+TMemIniFile2::TMemIniFile2(const QString& fileName, const OpenOptions& options)
+    : m_dataFolder(options.dataFolder), m_prompter(options.prompter)
+{
+    QString resolved = fileName;
+    if (IsBareName(fileName) && !options.dataFolder.isEmpty())
+        resolved = JoinPath(options.dataFolder, fileName);
+    m_fileName = resolved;
+
+    QFileInfo info(resolved);
+    if (!info.exists() && options.createIfMissing && !resolved.isEmpty()) {
+        QFile create(resolved);
+        if (create.open(QIODevice::WriteOnly))
+            create.close();
+    }
+    QFile file(resolved);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (m_prompter && (options.createIfMissing || QFileInfo::exists(resolved)))
+            m_prompter->Inform(QStringLiteral("Could not access file: [") + resolved + QLatin1Char(']'));
+        return;
+    }
+    LoadFromBytes(file.readAll());
+}
+
+TMemIniFile2::TMemIniFile2(AppContext& context, const QString& fileName)
+    : TMemIniFile2(fileName, OpenOptions{context.DataFolder(), &context.GetPrompter(), true})
+{
+}
+
+void TMemIniFile2::LoadFromBytes(const QByteArray& bytes)
+{
+    LoadFromText(TextCodec::DecodeDocument(bytes));
+}
+
+void TMemIniFile2::LoadFromText(const QString& text)
+{
+    Clear();
+    const QChar* data = text.constData();
+    const qsizetype size = text.size();
+    Section* current = nullptr;
+    qsizetype pos = 0;
+    while (pos < size) {
+        qsizetype end = pos;
+        while (end < size && data[end] != QLatin1Char('\r') && data[end] != QLatin1Char('\n'))
+            ++end;
+        const qsizetype len = end - pos;
+        if (len > 0) {
+            const QChar first = data[pos];
+            if (first == QLatin1Char(';')) {
+                // comment: not kept
+            } else if (first == QLatin1Char('[') && data[end - 1] == QLatin1Char(']') && len >= 2) {
+                current = &AddSection(QString(data + pos + 1, len - 2));
+            } else if (current) {
+                current->lines.append(QString(data + pos, len));
+            }
+        }
+        if (end < size && data[end] == QLatin1Char('\r') && end + 1 < size && data[end + 1] == QLatin1Char('\n'))
+            pos = end + 2;
+        else
+            pos = end + 1;
+    }
+}
+
+QString TMemIniFile2::ToText() const
+{
+    qsizetype total = 0;
+    for (const Section& s : m_sections) {
+        total += s.name.size() + 6;
+        for (const QString& line : s.lines)
+            total += line.size() + 2;
+    }
+    QString out;
+    out.reserve(total);
+    const QLatin1String crlf("\r\n");
+    for (const Section& s : m_sections) {
+        out += QLatin1Char('[');
+        out += s.name;
+        out += QLatin1Char(']');
+        out += crlf;
+        for (const QString& line : s.lines) {
+            out += line;
+            out += crlf;
+        }
+        out += crlf;
+    }
+    return out;
+}
+
+QByteArray TMemIniFile2::ToBytes() const
+{
+    return TextCodec::EncodeDocument(ToText());
+}
+
+void TMemIniFile2::Clear()
+{
+    m_sections.clear();
+    m_sectionIndex.clear();
+    m_sectionsIndexed = true;
+}
+
+TMemIniFile2::Section& TMemIniFile2::AddSection(const QString& name)
+{
+    m_sections.push_back(Section{name, {}, {}, false});
+    if (m_sectionsIndexed) {
+        const QString folded = Fold(name);
+        if (!m_sectionIndex.contains(folded))
+            m_sectionIndex.insert(folded, qsizetype(m_sections.size()) - 1);
+    }
+    return m_sections.back();
+}
+
+void TMemIniFile2::IndexSections() const
+{
+    if (m_sectionsIndexed)
+        return;
+    m_sectionIndex.clear();
+    m_sectionIndex.reserve(qsizetype(m_sections.size()));
+    for (qsizetype i = 0; i < qsizetype(m_sections.size()); ++i) {
+        const QString folded = Fold(m_sections[i].name);
+        if (!m_sectionIndex.contains(folded))
+            m_sectionIndex.insert(folded, i);
+    }
+    m_sectionsIndexed = true;
+}
+
+const TMemIniFile2::Section* TMemIniFile2::FindSection(const QString& name) const
+{
+    IndexSections();
+    const auto it = m_sectionIndex.constFind(Fold(name));
+    return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
+}
+
+TMemIniFile2::Section* TMemIniFile2::FindSection(const QString& name)
+{
+    return const_cast<Section*>(std::as_const(*this).FindSection(name));
+}
+
+void TMemIniFile2::IndexSection(const Section& section) const
+{
+    if (section.indexed)
+        return;
+    section.keyIndex.clear();
+    section.keyIndex.reserve(section.lines.size());
+    for (qsizetype i = 0; i < section.lines.size(); ++i) {
+        const qsizetype eq = section.lines[i].indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString folded = Fold(QStringView(section.lines[i]).left(eq));
+        if (!section.keyIndex.contains(folded))
+            section.keyIndex.insert(folded, i);
+    }
+    section.indexed = true;
+}
+
+qsizetype TMemIniFile2::FindLine(const Section& section, const QString& key) const
+{
+    // Small sections are searched directly; building an index costs more.
+    if (!section.indexed && section.lines.size() < 16) {
+        for (qsizetype i = 0; i < section.lines.size(); ++i) {
+            const QStringView k = KeyOf(section.lines[i]);
+            if (!k.isNull() && k.compare(key, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    }
+    IndexSection(section);
+    return section.keyIndex.value(Fold(key), -1);
+}
+
+QString TMemIniFile2::ReadRaw(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const Section* s = FindSection(section);
+    if (!s)
+        return defaultValue;
+    const qsizetype i = FindLine(*s, key);
+    if (i < 0)
+        return defaultValue;
+    const QString& line = s->lines[i];
+    return line.mid(line.indexOf(QLatin1Char('=')) + 1);
+}
+
+void TMemIniFile2::WriteRaw(const QString& section, const QString& key, const QString& value)
+{
+    const QString safeKey = NoLineBreaks(key);
+    Section* s = FindSection(section);
+    if (!s)
+        s = &AddSection(NoLineBreaks(section));
+    const QString line = safeKey + QLatin1Char('=') + NoLineBreaks(value);
+    const qsizetype i = FindLine(*s, safeKey);
+    if (i >= 0) {
+        s->lines[i] = line;
+        return;
+    }
+    s->lines.append(line);
+    if (s->indexed) {
+        const QString folded = Fold(safeKey);
+        if (!s->keyIndex.contains(folded))
+            s->keyIndex.insert(folded, s->lines.size() - 1);
+    }
+}
+
+bool TMemIniFile2::ReadFlag(const QString& section, const QString& key, bool defaultValue) const
+{
+    const QString raw = ReadRaw(section, key, QString());
+    bool ok = false;
+    const int value = raw.trimmed().toInt(&ok);
+    if (!ok) {
+        const int hex = ToIntOr(raw, INT_MIN);
+        if (hex == INT_MIN)
+            return defaultValue;
+        return hex != 0;
+    }
+    return value != 0;
+}
+
+void TMemIniFile2::WriteFlag(const QString& section, const QString& key, bool value)
+{
+    WriteRaw(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+int TMemIniFile2::ReadInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    return ToIntOr(ReadRaw(section, key, QString()), defaultValue);
+}
+
+bool TMemIniFile2::SectionExists(const QString& section) const
+{
+    return FindSection(section) != nullptr;
+}
+
+bool TMemIniFile2::KeyExists(const QString& section, const QString& key) const
+{
+    const Section* s = FindSection(section);
+    return s && FindLine(*s, key) >= 0;
+}
+
+QStringList TMemIniFile2::ListKeys(const QString& section) const
+{
+    QStringList keys;
+    if (const Section* s = FindSection(section)) {
+        keys.reserve(s->lines.size());
+        for (const QString& line : s->lines) {
+            const QStringView k = KeyOf(line);
+            if (!k.isNull())
+                keys.append(k.toString());
+        }
+    }
+    return keys;
+}
+
+QStringList TMemIniFile2::ListSections() const
+{
+    QStringList names;
+    names.reserve(qsizetype(m_sections.size()));
+    for (const Section& s : m_sections)
+        names.append(s.name);
+    return names;
+}
+
+QStringList TMemIniFile2::ListEntries(const QString& section) const
+{
+    const Section* s = FindSection(section);
+    return s ? s->lines : QStringList();
+}
+
+void TMemIniFile2::RemoveSection(const QString& section)
+{
+    IndexSections();
+    const auto it = m_sectionIndex.constFind(Fold(section));
+    if (it == m_sectionIndex.cend())
+        return;
+    m_sections.erase(m_sections.begin() + *it);
+    m_sectionsIndexed = false;
+}
+
+void TMemIniFile2::RemoveKey(const QString& section, const QString& key)
+{
+    Section* s = FindSection(section);
+    if (!s)
+        return;
+    const qsizetype i = FindLine(*s, key);
+    if (i < 0)
+        return;
+    s->lines.removeAt(i);
+    s->indexed = false;
+}
+
+bool TMemIniFile2::WriteToFile()
+{
+    QString error;
+    if (m_fileName.isEmpty())
+        error = QStringLiteral("the document has no file name");
+    else if (SafeFile::WriteAtomically(m_fileName, ToBytes(), &error, m_ownerOnly))
+        return true;
+    if (m_prompter)
+        m_prompter->Inform(QStringLiteral("Could not write file: [") + m_fileName + QStringLiteral("] ") + error);
+    return false;
+}
+
+bool TMemIniFile2::SaveAndFree()
+{
+    bool ok = true;
+    const QString master = m_dataFolder.isEmpty() ? QString() : JoinPath(m_dataFolder, QStringLiteral("TSETUP.TST"));
+    if (!master.isEmpty() && m_fileName == master) {
+        // Both backups exist only while the master file is being written;
+        // start-up takes their presence as a save that did not finish.
+        const QString bak1 = JoinPath(m_dataFolder, QStringLiteral("TSETUP1.BAK"));
+        const QString bak2 = JoinPath(m_dataFolder, QStringLiteral("TSETUP2.BAK"));
+        DeleteFileIfExists(bak1);
+        DeleteFileIfExists(bak2);
+        CopyFileReplacing(master, bak1, m_prompter);
+        CopyFileReplacing(master, bak2, m_prompter);
+        ok = WriteToFile();
+        if (ok) {
+            DeleteFileIfExists(bak1);
+            DeleteFileIfExists(bak2);
+        }
+    } else {
+        ok = WriteToFile();
+    }
+    Clear();
+    return ok;
+}
+
+QString EscapeLineBreaks(const QString& text)
+{
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            out += kLineBreakMarker;
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('\n')) {
+            out += kLineBreakMarker;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString UnescapeLineBreaks(const QString& text)
+{
+    if (text.isEmpty() || !text.contains(kLineBreakMarker))
+        return text;
+    QString out = text;
+    out.replace(kLineBreakMarker, QStringLiteral("\r\n"));
+    return out;
+}
+
+QString ReadEscaped(const TMemIniFile2& doc, const QString& section, const QString& key, const QString& defaultValue)
+{
+    return UnescapeLineBreaks(doc.ReadRaw(section, key, defaultValue));
+}
+
+void WriteEscaped(TMemIniFile2& doc, const QString& section, const QString& key, const QString& text)
+{
+    doc.WriteRaw(section, key, EscapeLineBreaks(text));
+}

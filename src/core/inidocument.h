@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class AppContext;
+class Prompter;
+
+// The in-memory INI document behind every file of the program.
+//
+// The document is loaded whole when opened, edited in memory and written
+// back whole. Lines split at CR LF, lone CR and lone LF; a NUL ends the text.
+// Empty lines and lines starting with ";" are dropped, "[name]" opens a
+// section, every other line is kept verbatim as an entry of the section
+// opened last. Section names and keys compare case-insensitively; the first
+// match wins, but duplicate sections and entries are kept and written back.
+class TMemIniFile2
+{
+public:
+    struct OpenOptions
+    {
+        QString dataFolder;           // relative names resolve against it
+        Prompter* prompter = nullptr; // receives "Could not access file" and write errors
+        bool createIfMissing = true;  // an empty file is created for a missing name
+    };
+
+    // An empty document that belongs to no file.
+    TMemIniFile2() = default;
+    // Opens (and loads) a file. A name without a folder separator resolves
+    // against the data folder.
+    TMemIniFile2(const QString& fileName, const OpenOptions& options);
+    // The same, with the data folder and prompter of the running program.
+    TMemIniFile2(AppContext& context, const QString& fileName);
+
+    TMemIniFile2(const TMemIniFile2&) = default;
+    TMemIniFile2& operator=(const TMemIniFile2&) = default;
+    TMemIniFile2(TMemIniFile2&&) noexcept = default;
+    TMemIniFile2& operator=(TMemIniFile2&&) noexcept = default;
+
+    const QString& FileName() const { return m_fileName; }
+    void SetFileName(const QString& fileName) { m_fileName = fileName; }
+
+    // Parsing and writing the text form (no file involved).
+    void LoadFromText(const QString& text);
+    void LoadFromBytes(const QByteArray& bytes);
+    QString ToText() const;
+    QByteArray ToBytes() const;
+
+    QString ReadRaw(const QString& section, const QString& key, const QString& defaultValue) const;
+    // Sets the raw value, creating the section and key when missing. A line
+    // break in the key, value or section name becomes a blank: a value can
+    // never forge another key or section.
+    void WriteRaw(const QString& section, const QString& key, const QString& value);
+    bool ReadFlag(const QString& section, const QString& key, bool defaultValue) const;
+    void WriteFlag(const QString& section, const QString& key, bool value);
+    // The store's own integer reader (decimal or 0x hex), else the default.
+    int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+
+    bool SectionExists(const QString& section) const;
+    bool KeyExists(const QString& section, const QString& key) const;
+    QStringList ListKeys(const QString& section) const;
+    QStringList ListSections() const;
+    QStringList ListEntries(const QString& section) const;
+    void RemoveSection(const QString& section);
+    void RemoveKey(const QString& section, const QString& key);
+    void Clear();
+
+    // Replaces the file with the whole document. False (after telling the
+    // user through the prompter) when the file could not be written; the
+    // file then keeps its previous content.
+    bool WriteToFile();
+    // Writes the document (rotating the master file's backups when this is
+    // the master file) and then releases its content.
+    bool SaveAndFree();
+
+    // Write the file readable by its owner only (it holds secrets).
+    void SetOwnerOnly(bool ownerOnly) { m_ownerOnly = ownerOnly; }
+
+    int SectionCount() const { return int(m_sections.size()); }
+
+private:
+    struct Section
+    {
+        QString name;
+        QStringList lines;
+        mutable QHash<QString, qsizetype> keyIndex; // folded key -> first line
+        mutable bool indexed = false;
+    };
+
+    const Section* FindSection(const QString& name) const;
+    Section* FindSection(const QString& name);
+    qsizetype FindLine(const Section& section, const QString& key) const;
+    void IndexSection(const Section& section) const;
+    void IndexSections() const;
+    Section& AddSection(const QString& name);
+
+    QString m_fileName;
+    QString m_dataFolder;
+    Prompter* m_prompter = nullptr;
+    bool m_ownerOnly = false;
+    std::vector<Section> m_sections;
+    mutable QHash<QString, qsizetype> m_sectionIndex; // folded name -> first section
+    mutable bool m_sectionsIndexed = false;
+};
+
+// Multi-line text in one value: CR LF is stored as the marker "~!~@!a1~".
+// A lone CR or LF is stored the same way, so it reads back as CR LF.
+QString EscapeLineBreaks(const QString& text);
+QString UnescapeLineBreaks(const QString& text);
+QString ReadEscaped(const TMemIniFile2& doc, const QString& section, const QString& key,
+                    const QString& defaultValue);
+void WriteEscaped(TMemIniFile2& doc, const QString& section, const QString& key, const QString& text);

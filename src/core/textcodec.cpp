@@ -1,0 +1,81 @@
+#include "core/textcodec.h"
+
+#include <array>
+
+namespace {
+
+// Characters of bytes 0x80..0x9F; the five undefined bytes stay themselves.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+int ByteOf(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+} // namespace
+
+namespace TextCodec {
+
+QString DecodeCp1252(const char* data, qsizetype size)
+{
+    QString out(size, Qt::Uninitialized);
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned char b = static_cast<unsigned char>(data[i]);
+        dst[i] = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b);
+    }
+    return out;
+}
+
+bool EncodeCp1252(const QString& text, QByteArray& out)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* dst = bytes.data();
+    const char16_t* src = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char16_t c = src[i];
+        if (c < 0x80) {
+            dst[i] = char(c);
+            continue;
+        }
+        const int b = ByteOf(c);
+        if (b < 0)
+            return false;
+        dst[i] = char(b);
+    }
+    out = std::move(bytes);
+    return true;
+}
+
+QString DecodeDocument(const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype size = bytes.size();
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        size = nul;
+    if (size >= 3 && static_cast<unsigned char>(data[0]) == 0xEF && static_cast<unsigned char>(data[1]) == 0xBB &&
+        static_cast<unsigned char>(data[2]) == 0xBF)
+        return QString::fromUtf8(data + 3, size - 3);
+    return DecodeCp1252(data, size);
+}
+
+QByteArray EncodeDocument(const QString& text)
+{
+    QByteArray out;
+    if (EncodeCp1252(text, out))
+        return out;
+    out = QByteArray("\xEF\xBB\xBF");
+    out.append(text.toUtf8());
+    return out;
+}
+
+} // namespace TextCodec
