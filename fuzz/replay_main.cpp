@@ -1,0 +1,29 @@
+// Replays a fuzz target's corpus as an ordinary test: every file of the
+// folders given on the command line goes through the target once.
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <cstdint>
+#include <cstdio>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    int files = 0;
+    for (int i = 1; i < argc; ++i) {
+        QDirIterator it(QString::fromLocal8Bit(argv[i]), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = f.readAll();
+            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+            ++files;
+        }
+    }
+    std::printf("replayed %d inputs\n", files);
+    return files > 0 ? 0 : 1;
+}
