@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/appcontext.h"
+#include "core/scriptedprompter.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+
+// A fresh data folder in a temporary directory with its own context and a
+// scripted prompter; everything is removed when the fixture goes.
+struct TestDataFolder
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    std::unique_ptr<AppContext> context;
+
+    TestDataFolder() : context(std::make_unique<AppContext>(dir.path(), prompter))
+    {
+        context->SetClock([] { return QDateTime(QDate(2026, 9, 1), QTime(9, 0)); });
+        context->SeedRandom(12345);
+        context->SetFontCheck([](const QString& name) {
+            return name == QLatin1String("Times New Roman") || name == QLatin1String("Arial") ||
+                   name == QLatin1String("Courier New");
+        });
+        context->SetLauncher([](const QString&, const QStringList&) { return true; });
+    }
+
+    AppContext& Ctx() { return *context; }
+    QString Path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+};
