@@ -31,10 +31,26 @@ QString NoLineBreaks(const QString& text)
     return out;
 }
 
-QStringView KeyOf(const QString& line)
+// A hash that ignores case the way the key comparison does.
+quint32 FoldedHash(QStringView text)
 {
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    return eq < 0 ? QStringView() : QStringView(line).left(eq);
+    quint32 h = 2166136261u;
+    for (const QChar c : text) {
+        char16_t u = c.unicode();
+        if (u < 0x80) {
+            if (u >= 'A' && u <= 'Z')
+                u = char16_t(u + 32);
+        } else {
+            u = QChar::toCaseFolded(u);
+        }
+        h = (h ^ u) * 16777619u;
+    }
+    return h;
+}
+
+bool SameKey(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -75,14 +91,19 @@ void TMemIniFile2::LoadFromBytes(const QByteArray& bytes)
 void TMemIniFile2::LoadFromText(const QString& text)
 {
     Clear();
-    const QChar* data = text.constData();
-    const qsizetype size = text.size();
+    m_text = text;
+    const QChar* data = m_text.constData();
+    const qsizetype size = m_text.size();
     Section* current = nullptr;
     qsizetype pos = 0;
     while (pos < size) {
         qsizetype end = pos;
-        while (end < size && data[end] != QLatin1Char('\r') && data[end] != QLatin1Char('\n'))
+        while (end < size) {
+            const char16_t c = data[end].unicode();
+            if (c == u'\r' || c == u'\n')
+                break;
             ++end;
+        }
         const qsizetype len = end - pos;
         if (len > 0) {
             const QChar first = data[pos];
@@ -91,7 +112,7 @@ void TMemIniFile2::LoadFromText(const QString& text)
             } else if (first == QLatin1Char('[') && data[end - 1] == QLatin1Char(']') && len >= 2) {
                 current = &AddSection(QString(data + pos + 1, len - 2));
             } else if (current) {
-                current->lines.append(QString(data + pos, len));
+                current->lines.push_back(Line{pos, len});
             }
         }
         if (end < size && data[end] == QLatin1Char('\r') && end + 1 < size && data[end + 1] == QLatin1Char('\n'))
@@ -101,13 +122,45 @@ void TMemIniFile2::LoadFromText(const QString& text)
     }
 }
 
+QStringView TMemIniFile2::LineView(const Line& line) const
+{
+    if (line.start >= 0)
+        return QStringView(m_text).mid(line.start, line.length);
+    return QStringView(m_owned[size_t(-line.start - 1)]);
+}
+
+QStringView TMemIniFile2::KeyView(const Line& line) const
+{
+    const QStringView view = LineView(line);
+    const qsizetype eq = view.indexOf(QLatin1Char('='));
+    return eq < 0 ? QStringView() : view.left(eq);
+}
+
+TMemIniFile2::Line TMemIniFile2::NewLine(const QString& text)
+{
+    m_owned.push_back(text);
+    return Line{-qsizetype(m_owned.size()), text.size()};
+}
+
+void TMemIniFile2::SetLine(Line& line, const QString& text)
+{
+    // A line written before keeps its slot, so rewriting a value does not grow
+    // the document.
+    if (line.start < 0) {
+        m_owned[size_t(-line.start - 1)] = text;
+        line.length = text.size();
+    } else {
+        line = NewLine(text);
+    }
+}
+
 QString TMemIniFile2::ToText() const
 {
     qsizetype total = 0;
     for (const Section& s : m_sections) {
         total += s.name.size() + 6;
-        for (const QString& line : s.lines)
-            total += line.size() + 2;
+        for (const Line& line : s.lines)
+            total += line.length + 2;
     }
     QString out;
     out.reserve(total);
@@ -117,8 +170,8 @@ QString TMemIniFile2::ToText() const
         out += s.name;
         out += QLatin1Char(']');
         out += crlf;
-        for (const QString& line : s.lines) {
-            out += line;
+        for (const Line& line : s.lines) {
+            out += LineView(line);
             out += crlf;
         }
         out += crlf;
@@ -128,7 +181,48 @@ QString TMemIniFile2::ToText() const
 
 QByteArray TMemIniFile2::ToBytes() const
 {
-    return TextCodec::EncodeDocument(ToText());
+    // Straight to single bytes when every character has one, without the
+    // whole text in between; otherwise the UTF-8 form of the text.
+    qsizetype total = 0;
+    for (const Section& s : m_sections) {
+        total += s.name.size() + 6;
+        for (const Line& line : s.lines)
+            total += line.length + 2;
+    }
+    QByteArray out(total, Qt::Uninitialized);
+    char* dst = out.data();
+    auto put = [&dst](QStringView text) {
+        const char16_t* src = text.utf16();
+        for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+            const char16_t c = src[i];
+            if (c < 0x80) {
+                *dst++ = char(c);
+                continue;
+            }
+            const int b = TextCodec::Cp1252Byte(c);
+            if (b < 0)
+                return false;
+            *dst++ = char(b);
+        }
+        return true;
+    };
+    for (const Section& s : m_sections) {
+        *dst++ = '[';
+        if (!put(s.name))
+            return TextCodec::EncodeDocument(ToText());
+        *dst++ = ']';
+        *dst++ = '\r';
+        *dst++ = '\n';
+        for (const Line& line : s.lines) {
+            if (!put(LineView(line)))
+                return TextCodec::EncodeDocument(ToText());
+            *dst++ = '\r';
+            *dst++ = '\n';
+        }
+        *dst++ = '\r';
+        *dst++ = '\n';
+    }
+    return out;
 }
 
 void TMemIniFile2::Clear()
@@ -136,6 +230,8 @@ void TMemIniFile2::Clear()
     m_sections.clear();
     m_sectionIndex.clear();
     m_sectionsIndexed = true;
+    m_text.clear();
+    m_owned.clear();
 }
 
 TMemIniFile2::Section& TMemIniFile2::AddSection(const QString& name)
@@ -156,21 +252,21 @@ void TMemIniFile2::IndexSections() const
     m_sectionIndex.clear();
     m_sectionIndex.reserve(qsizetype(m_sections.size()));
     for (qsizetype i = 0; i < qsizetype(m_sections.size()); ++i) {
-        const QString folded = Fold(m_sections[i].name);
+        const QString folded = Fold(m_sections[size_t(i)].name);
         if (!m_sectionIndex.contains(folded))
             m_sectionIndex.insert(folded, i);
     }
     m_sectionsIndexed = true;
 }
 
-const TMemIniFile2::Section* TMemIniFile2::FindSection(const QString& name) const
+const TMemIniFile2::Section* TMemIniFile2::FindSection(QStringView name) const
 {
     IndexSections();
     const auto it = m_sectionIndex.constFind(Fold(name));
-    return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
+    return it == m_sectionIndex.cend() ? nullptr : &m_sections[size_t(*it)];
 }
 
-TMemIniFile2::Section* TMemIniFile2::FindSection(const QString& name)
+TMemIniFile2::Section* TMemIniFile2::FindSection(QStringView name)
 {
     return const_cast<Section*>(std::as_const(*this).FindSection(name));
 }
@@ -179,32 +275,52 @@ void TMemIniFile2::IndexSection(const Section& section) const
 {
     if (section.indexed)
         return;
-    section.keyIndex.clear();
-    section.keyIndex.reserve(section.lines.size());
-    for (qsizetype i = 0; i < section.lines.size(); ++i) {
-        const qsizetype eq = section.lines[i].indexOf(QLatin1Char('='));
-        if (eq < 0)
+    size_t capacity = 16;
+    while (capacity < section.lines.size() * 2)
+        capacity <<= 1;
+    section.table.assign(capacity, 0);
+    const size_t mask = capacity - 1;
+    for (size_t i = 0; i < section.lines.size(); ++i) {
+        const QStringView key = KeyView(section.lines[i]);
+        if (key.isNull())
             continue;
-        const QString folded = Fold(QStringView(section.lines[i]).left(eq));
-        if (!section.keyIndex.contains(folded))
-            section.keyIndex.insert(folded, i);
+        size_t slot = FoldedHash(key) & mask;
+        while (true) {
+            const qint32 taken = section.table[slot];
+            if (taken == 0) {
+                section.table[slot] = qint32(i + 1);
+                break;
+            }
+            if (SameKey(KeyView(section.lines[size_t(taken - 1)]), key))
+                break; // the first line with this key wins
+            slot = (slot + 1) & mask;
+        }
     }
     section.indexed = true;
 }
 
-qsizetype TMemIniFile2::FindLine(const Section& section, const QString& key) const
+qsizetype TMemIniFile2::FindLine(const Section& section, QStringView key) const
 {
-    // Small sections are searched directly; building an index costs more.
+    // Small sections are searched directly; a table costs more there.
     if (!section.indexed && section.lines.size() < 16) {
-        for (qsizetype i = 0; i < section.lines.size(); ++i) {
-            const QStringView k = KeyOf(section.lines[i]);
-            if (!k.isNull() && k.compare(key, Qt::CaseInsensitive) == 0)
-                return i;
+        for (size_t i = 0; i < section.lines.size(); ++i) {
+            const QStringView k = KeyView(section.lines[i]);
+            if (!k.isNull() && SameKey(k, key))
+                return qsizetype(i);
         }
         return -1;
     }
     IndexSection(section);
-    return section.keyIndex.value(Fold(key), -1);
+    const size_t mask = section.table.size() - 1;
+    size_t slot = FoldedHash(key) & mask;
+    while (true) {
+        const qint32 taken = section.table[slot];
+        if (taken == 0)
+            return -1;
+        if (SameKey(KeyView(section.lines[size_t(taken - 1)]), key))
+            return taken - 1;
+        slot = (slot + 1) & mask;
+    }
 }
 
 QString TMemIniFile2::ReadRaw(const QString& section, const QString& key, const QString& defaultValue) const
@@ -215,8 +331,8 @@ QString TMemIniFile2::ReadRaw(const QString& section, const QString& key, const 
     const qsizetype i = FindLine(*s, key);
     if (i < 0)
         return defaultValue;
-    const QString& line = s->lines[i];
-    return line.mid(line.indexOf(QLatin1Char('=')) + 1);
+    const QStringView line = LineView(s->lines[size_t(i)]);
+    return line.mid(line.indexOf(QLatin1Char('=')) + 1).toString();
 }
 
 void TMemIniFile2::WriteRaw(const QString& section, const QString& key, const QString& value)
@@ -225,17 +341,24 @@ void TMemIniFile2::WriteRaw(const QString& section, const QString& key, const QS
     Section* s = FindSection(section);
     if (!s)
         s = &AddSection(NoLineBreaks(section));
-    const QString line = safeKey + QLatin1Char('=') + NoLineBreaks(value);
+    const QString text = safeKey + QLatin1Char('=') + NoLineBreaks(value);
     const qsizetype i = FindLine(*s, safeKey);
     if (i >= 0) {
-        s->lines[i] = line;
+        SetLine(s->lines[size_t(i)], text);
         return;
     }
-    s->lines.append(line);
+    s->lines.push_back(NewLine(text));
     if (s->indexed) {
-        const QString folded = Fold(safeKey);
-        if (!s->keyIndex.contains(folded))
-            s->keyIndex.insert(folded, s->lines.size() - 1);
+        // Grow the table when it is half full; otherwise add the new key.
+        if (s->lines.size() * 2 > s->table.size()) {
+            s->indexed = false;
+        } else {
+            const size_t mask = s->table.size() - 1;
+            size_t slot = FoldedHash(safeKey) & mask;
+            while (s->table[slot] != 0)
+                slot = (slot + 1) & mask;
+            s->table[slot] = qint32(s->lines.size());
+        }
     }
 }
 
@@ -278,9 +401,9 @@ QStringList TMemIniFile2::ListKeys(const QString& section) const
 {
     QStringList keys;
     if (const Section* s = FindSection(section)) {
-        keys.reserve(s->lines.size());
-        for (const QString& line : s->lines) {
-            const QStringView k = KeyOf(line);
+        keys.reserve(qsizetype(s->lines.size()));
+        for (const Line& line : s->lines) {
+            const QStringView k = KeyView(line);
             if (!k.isNull())
                 keys.append(k.toString());
         }
@@ -299,8 +422,13 @@ QStringList TMemIniFile2::ListSections() const
 
 QStringList TMemIniFile2::ListEntries(const QString& section) const
 {
-    const Section* s = FindSection(section);
-    return s ? s->lines : QStringList();
+    QStringList entries;
+    if (const Section* s = FindSection(section)) {
+        entries.reserve(qsizetype(s->lines.size()));
+        for (const Line& line : s->lines)
+            entries.append(LineView(line).toString());
+    }
+    return entries;
 }
 
 void TMemIniFile2::RemoveSection(const QString& section)
@@ -321,7 +449,7 @@ void TMemIniFile2::RemoveKey(const QString& section, const QString& key)
     const qsizetype i = FindLine(*s, key);
     if (i < 0)
         return;
-    s->lines.removeAt(i);
+    s->lines.erase(s->lines.begin() + i);
     s->indexed = false;
 }
 

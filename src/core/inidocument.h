@@ -81,17 +81,30 @@ public:
     int SectionCount() const { return int(m_sections.size()); }
 
 private:
+    // A line lives in the loaded text (start >= 0) or, once written, in the
+    // document's own strings (start < 0: slot -start-1). Loading a large file
+    // therefore allocates per section, not per line.
+    struct Line
+    {
+        qsizetype start;
+        qsizetype length;
+    };
     struct Section
     {
         QString name;
-        QStringList lines;
-        mutable QHash<QString, qsizetype> keyIndex; // folded key -> first line
+        std::vector<Line> lines;
+        // Open-addressing table of line positions + 1, hashed by folded key.
+        mutable std::vector<qint32> table;
         mutable bool indexed = false;
     };
 
-    const Section* FindSection(const QString& name) const;
-    Section* FindSection(const QString& name);
-    qsizetype FindLine(const Section& section, const QString& key) const;
+    QStringView LineView(const Line& line) const;
+    QStringView KeyView(const Line& line) const;
+    void SetLine(Line& line, const QString& text);
+    Line NewLine(const QString& text);
+    const Section* FindSection(QStringView name) const;
+    Section* FindSection(QStringView name);
+    qsizetype FindLine(const Section& section, QStringView key) const;
     void IndexSection(const Section& section) const;
     void IndexSections() const;
     Section& AddSection(const QString& name);
@@ -100,9 +113,11 @@ private:
     QString m_dataFolder;
     Prompter* m_prompter = nullptr;
     bool m_ownerOnly = false;
+    QString m_text;            // the text as loaded
+    std::vector<QString> m_owned; // lines written since
     std::vector<Section> m_sections;
     mutable QHash<QString, qsizetype> m_sectionIndex; // folded name -> first section
-    mutable bool m_sectionsIndexed = false;
+    mutable bool m_sectionsIndexed = true;
 };
 
 // Multi-line text in one value: CR LF is stored as the marker "~!~@!a1~".

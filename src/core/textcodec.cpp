@@ -10,7 +10,9 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-int ByteOf(char16_t c)
+} // namespace
+
+int TextCodec::Cp1252Byte(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return c;
@@ -20,17 +22,17 @@ int ByteOf(char16_t c)
     return -1;
 }
 
-} // namespace
-
 namespace TextCodec {
 
 QString DecodeCp1252(const char* data, qsizetype size)
 {
-    QString out(size, Qt::Uninitialized);
+    // Latin-1 is the code page but for 0x80..0x9F; fix those up afterwards.
+    QString out = QString::fromLatin1(data, size);
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());
     for (qsizetype i = 0; i < size; ++i) {
-        const unsigned char b = static_cast<unsigned char>(data[i]);
-        dst[i] = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b);
+        const char16_t c = dst[i];
+        if (c >= 0x80 && c < 0xA0)
+            dst[i] = kHigh[c - 0x80];
     }
     return out;
 }
@@ -46,7 +48,7 @@ bool EncodeCp1252(const QString& text, QByteArray& out)
             dst[i] = char(c);
             continue;
         }
-        const int b = ByteOf(c);
+        const int b = Cp1252Byte(c);
         if (b < 0)
             return false;
         dst[i] = char(b);

@@ -17,6 +17,8 @@ QByteArray EncodeDocument(const QString& text);
 // Windows-1252 alone. Bytes that the code page leaves undefined map to the
 // control character of the same number, so any byte string round-trips.
 QString DecodeCp1252(const char* data, qsizetype size);
+// The byte of one character, -1 when the code page has none.
+int Cp1252Byte(char16_t c);
 // Returns false (and leaves out unchanged) when a character has no byte.
 bool EncodeCp1252(const QString& text, QByteArray& out);
 
