@@ -1,46 +1,60 @@
 #include "ui/widgets/messageboxprompter.h"
 
 #include "core/appcontext.h"
+#include "ui/widgets/selectfiledialog.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QInputDialog>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QVBoxLayout>
+
+QWidget* MessageBoxPrompter::Parent() const
+{
+    if (QWidget* active = QApplication::activeModalWidget())
+        return active;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    if (m_mainWindow && m_mainWindow->isVisible())
+        return m_mainWindow;
+    return nullptr;
+}
 
 namespace {
 
-QWidget* Parent()
+QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton escape)
 {
-    return QApplication::activeWindow();
+    QMessageBox box(icon, Build::kProductName, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setEscapeButton(escape);
+    box.setDefaultButton(buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+    return QMessageBox::StandardButton(box.exec());
 }
 
 } // namespace
 
 bool MessageBoxPrompter::AskYesNo(const QString& question)
 {
-    return QMessageBox::question(Parent(), Build::kProductName, question, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return Ask(Parent(), QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 Prompter::Answer MessageBoxPrompter::AskYesNoCancel(const QString& question)
 {
-    const auto button = QMessageBox::question(Parent(), Build::kProductName, question,
-                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                              QMessageBox::Cancel);
-    if (button == QMessageBox::Yes)
+    switch (Ask(Parent(), QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
         return Answer::Yes;
-    if (button == QMessageBox::No)
+    case QMessageBox::No:
         return Answer::No;
-    return Answer::Cancel;
+    default:
+        return Answer::Cancel;
+    }
 }
 
 void MessageBoxPrompter::Inform(const QString& message)
 {
-    QMessageBox::information(Parent(), Build::kProductName, message);
+    Ask(Parent(), QMessageBox::Information, message, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 std::optional<QString> MessageBoxPrompter::AskText(const QString& caption, const QString& prompt,
@@ -55,38 +69,8 @@ std::optional<QString> MessageBoxPrompter::AskText(const QString& caption, const
 
 Prompter::FileChoice MessageBoxPrompter::ChooseFile(const QString& caption, const QStringList& names, bool allowNew)
 {
-    QDialog dialog(Parent());
-    dialog.setWindowTitle(caption);
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* list = new QListWidget(&dialog);
-    list->addItems(names);
-    if (!names.isEmpty())
-        list->setCurrentRow(0);
-    layout->addWidget(list);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    bool newFile = false;
-    if (allowNew) {
-        QPushButton* create = buttons->addButton(QStringLiteral("New File. . ."), QDialogButtonBox::ActionRole);
-        QObject::connect(create, &QPushButton::clicked, &dialog, [&] {
-            newFile = true;
-            dialog.accept();
-        });
-    }
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    dialog.resize(420, 360);
-    FileChoice choice;
-    if (dialog.exec() != QDialog::Accepted)
-        return choice;
-    if (newFile) {
-        choice.kind = FileChoice::Kind::NewFile;
-        return choice;
-    }
-    if (list->currentRow() < 0)
-        return choice;
-    choice.kind = FileChoice::Kind::Chosen;
-    choice.index = list->currentRow() + 1;
-    return choice;
+    if (m_selectFile)
+        return m_selectFile->Choose(caption, names, allowNew);
+    TSelectReport dialog(Parent());
+    return dialog.Choose(caption, names, allowNew);
 }

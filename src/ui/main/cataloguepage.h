@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/fileioobj.h"
+#include "ui/main/cataloguelist.h"
+
+#include <QWidget>
+
+class CatalogueListModel;
+class QComboBox;
+class QListView;
+class QPushButton;
+class QVBoxLayout;
+
+// A category filter above the list of one catalogue's documents, with a
+// column of command buttons beside it. Used by the main window's document
+// pages and by "Open Test".
+class CataloguePage : public QWidget
+{
+    Q_OBJECT
+public:
+    CataloguePage(FileIoObj& catalogue, CatalogueListRules rules, QWidget* parent = nullptr);
+
+    QPushButton* AddButton(const QString& text, const QString& objectName);
+    void AddButtonSpacing();
+    // A button shown only while a row is selected.
+    void SetSelectionButton(QPushButton* button);
+
+    // Rebuilds the filter (keeping its choice when it still exists) and the list.
+    void Refill();
+    // Shows "All" and refills.
+    void ResetFilter();
+
+    // The selected row's catalogue position and text; -1 / empty when none.
+    int SelectedIndex() const;
+    QString SelectedText() const;
+    bool SelectRow(int row);
+    int RowCount() const;
+    QComboBox* Filter() const { return m_filter; }
+    QListView* List() const { return m_list; }
+
+signals:
+    void Activated();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FillList();
+    void UpdateSelectionButtons();
+
+    FileIoObj& m_catalogue;
+    CatalogueListRules m_rules;
+    std::vector<CatalogueEntry> m_entries;
+    QComboBox* m_filter;
+    QListView* m_list;
+    CatalogueListModel* m_model;
+    QVBoxLayout* m_buttons;
+    QList<QPushButton*> m_selectionButtons;
+    bool m_filling = false;
+};
