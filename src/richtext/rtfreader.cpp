@@ -592,6 +592,13 @@ void RtfParser::OpenTable()
     format.setCellSpacing(0);
     format.setBorderCollapse(true);
     const int columns = std::clamp(m_rowCellDefs, 1, kMaxTableColumns);
+    // A table placed in an empty paragraph would keep that paragraph in front
+    // of it; the table takes the paragraph's place instead.
+    if (m_lastWasPar && m_cursor.block().length() == 1 && m_cursor.block().previous().isValid() &&
+        !QTextCursor(m_cursor.block().previous()).currentTable()) {
+        m_cursor.deletePreviousChar();
+        m_cursor.movePosition(QTextCursor::EndOfBlock);
+    }
     m_table = m_cursor.insertTable(1, columns, format);
     m_row = 0;
     m_col = 0;
