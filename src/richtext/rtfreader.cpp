@@ -188,6 +188,7 @@ private:
     bool m_haveCachedFormat = false;
 
     bool m_lastWasPar = false;
+    bool m_lastFormatSet = false;
     bool m_pageBreakPending = false;
 
     QTextTable* m_table = nullptr;
@@ -308,6 +309,11 @@ void RtfParser::CloseGroup()
         if (m_fonts.size() < kMaxFonts)
             m_fonts.insert(m_fontNumber, FontEntry{m_fontName.trimmed(), FontCodePage()});
         m_fontName.clear();
+    }
+    if (m_stack.size() == 2 && closing.dest == Dest::Text) {
+        // The document group ends: its last paragraph keeps its own format.
+        m_cursor.setBlockFormat(BlockFormat());
+        m_lastFormatSet = true;
     }
     m_stack.pop_back();
     if (m_picture.active && m_stack.size() <= m_picture.depth)
@@ -549,6 +555,7 @@ void RtfParser::ParagraphBreak()
         ApplyPendingMoves();
     m_cursor.setBlockFormat(BlockFormat());
     m_cursor.insertBlock();
+    m_lastFormatSet = false;
     if (m_pageBreakPending) {
         QTextBlockFormat format = m_cursor.blockFormat();
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -1131,7 +1138,8 @@ void RtfParser::FinishDocument()
     FlushRun();
     if (m_table)
         CloseTable();
-    m_cursor.setBlockFormat(BlockFormat());
+    if (!m_lastFormatSet)
+        m_cursor.setBlockFormat(BlockFormat());
     // Word processors end the last paragraph with \par; the empty block that
     // follows is not part of the text.
     if (m_lastWasPar && m_cursor.block().length() == 1 && m_cursor.block().previous().isValid()) {
