@@ -154,14 +154,21 @@ void TMemIniFile2::SetLine(Line& line, const QString& text)
     }
 }
 
-QString TMemIniFile2::ToText() const
+qsizetype TMemIniFile2::TextLength() const
 {
+    // "[name]" CR LF, each line and CR LF, then an empty line.
     qsizetype total = 0;
     for (const Section& s : m_sections) {
         total += s.name.size() + 6;
         for (const Line& line : s.lines)
             total += line.length + 2;
     }
+    return total;
+}
+
+QString TMemIniFile2::ToText() const
+{
+    const qsizetype total = TextLength();
     QString out;
     out.reserve(total);
     const QLatin1String crlf("\r\n");
@@ -183,12 +190,7 @@ QByteArray TMemIniFile2::ToBytes() const
 {
     // Straight to single bytes when every character has one, without the
     // whole text in between; otherwise the UTF-8 form of the text.
-    qsizetype total = 0;
-    for (const Section& s : m_sections) {
-        total += s.name.size() + 6;
-        for (const Line& line : s.lines)
-            total += line.length + 2;
-    }
+    const qsizetype total = TextLength();
     QByteArray out(total, Qt::Uninitialized);
     char* dst = out.data();
     auto put = [&dst](QStringView text) {

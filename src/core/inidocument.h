@@ -98,6 +98,7 @@ private:
         mutable bool indexed = false;
     };
 
+    qsizetype TextLength() const;
     QStringView LineView(const Line& line) const;
     QStringView KeyView(const Line& line) const;
     void SetLine(Line& line, const QString& text);
