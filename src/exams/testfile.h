@@ -1,0 +1,51 @@
+#pragma once
+
+#include "exams/testtype.h"
+
+class AppContext;
+class TMemIniFile2;
+
+// The test file (*.TST). Section s of a test is stored in the store section
+// "Section" + s, question q of section s in s + "Quest" + q, the header in
+// "Main". Counts read from a file are bounded so that a damaged file cannot
+// exhaust memory; these are the bounds.
+namespace TestFileLimits {
+constexpr int kMaxSections = 1000;
+constexpr int kMaxQuestionsPerSection = 10000;
+constexpr int kMaxQuestions = 20000; // in the whole test
+constexpr int kMaxInputRequests = 1000;
+constexpr int kMaxVariables = 1000;
+constexpr int kMaxGeneratedValues = 5000; // variables x versions of one question
+// Choice entries (choices x (1 + versions)) over the whole test; a question
+// past it is read without its choices and versions, and the user is told.
+constexpr int kMaxChoiceEntries = 200000;
+} // namespace TestFileLimits
+
+// Shown once when a file asks for more than the limits allow.
+QString TestFileDamagedMessage(const QString& path);
+
+// Fills `test` from an open document (the test is cleared first, TestDate
+// defaults to today). False when a limit cut something off.
+bool ReadTestDocument(AppContext& context, const TMemIniFile2& document, testtype& test);
+// Writes every key of the test into the document; keys it does not write
+// keep their values.
+void WriteTestDocument(TMemIniFile2& document, const testtype& test);
+
+// An empty current test named by a fresh unique file name in the TEST folder.
+void NewTest(AppContext& context);
+// Replaces the current test with the content of the current file (the TEST
+// category's current file). With askToSaveFirst the test editor's save
+// question (TestState::askToSave) is asked first; false when the user
+// cancelled and nothing was loaded. Never writes the file.
+bool LoadTestFile(AppContext& context, bool askToSaveFirst);
+// Writes the current test to the current file. A regular file is catalogued
+// and becomes the new snapshot; the auto-save file gets AUTOSAVEOF and
+// changes neither. False when the file could not be written (the test then
+// still counts as modified).
+bool SaveTestFile(AppContext& context);
+// Writes the current test to the auto-save file, remembering the current
+// file in AUTOSAVEOF; the current file name stays.
+bool AutoSaveTest(AppContext& context);
+void DeleteAutoSaveTest(AppContext& context);
+// True when the path names the auto-save file of the data folder.
+bool IsAutoSaveTestFile(AppContext& context, const QString& path);
