@@ -353,6 +353,14 @@ private:
     QString m_section;
 };
 
+// Every counted item writes at least one key into its section, so a count
+// larger than the section's entries (with room for a hand-written file that
+// leaves keys out) is damage, and reading it would only fill defaults.
+qint64 Room(qint64 entries)
+{
+    return std::max<qint64>(entries, 100);
+}
+
 // A stored date, or the default when the text is no date.
 QString DateOr(const QString& text, const QString& def)
 {
@@ -445,12 +453,13 @@ void ReadStudent(const QStringList& lines, studenttype& s, int examCount, int da
         }
     }
 
-    const int fieldCount = std::max(std::clamp(ToIntLoose(nf), 0, kStudentFields), classFields);
+    const int room = int(Room(lines.size()));
+    const int fieldCount = std::max(std::clamp(ToIntLoose(nf), 0, std::min(kStudentFields, room)), classFields);
     s.fields.clear();
     s.fields.reserve(fieldCount);
     for (int f = 1; f <= fieldCount; ++f)
         s.fields << (size_t(f) <= fieldValues.size() ? fieldValues[size_t(f - 1)] : QString());
-    const int noteCount = std::clamp(ToIntLoose(nnot), 0, kStudentNotes);
+    const int noteCount = std::clamp(ToIntLoose(nnot), 0, std::min(kStudentNotes, room));
     s.notes.clear();
     for (int k = 1; k <= noteCount; ++k)
         s.notes << UnescapeLineBreaks(
@@ -498,7 +507,8 @@ void ReadHeader(classtype& doc, const TMemIniFile2& store, const ScaleSet& scale
 void ReadFieldNames(classtype& doc, const TMemIniFile2& store)
 {
     const Reader f(store, kHeaderFields);
-    const int count = f.Count("NF", 0, ClassLimits::kStudentFields);
+    const int count = f.Count("NF", 0, std::min<qint64>(ClassLimits::kStudentFields,
+                                                         Room(store.ListEntries(kHeaderFields).size())));
     doc.fieldNames.clear();
     if (count == 0) {
         doc.fieldNames = StandardStudentFields();
@@ -513,14 +523,15 @@ void ReadBody(classtype& doc, const TMemIniFile2& store, AppContext& context)
     using namespace ClassLimits;
     const ScaleSet& scales = GradeScales(context);
     const Reader h(store, kClassH);
+    const qint64 room = Room(store.ListEntries(kClassH).size());
     doc.viewTerms = h.Flag("VOVT", false);
     doc.autoPost = h.Flag("APOSTI", false);
 
-    const int examCount = h.Count("NE", 0, kExams);
+    const int examCount = h.Count("NE", 0, std::min<qint64>(kExams, room));
     doc.exams.assign(size_t(examCount), ExamType{});
     for (int e = 1; e <= examCount; ++e)
         doc.exams[size_t(e - 1)].name = h.Raw(Key("NE", e));
-    const int fieldCount = h.Count("NEF", 0, std::min<qint64>(kExamFields, kExamFieldValues / std::max(examCount, 1)));
+    const int fieldCount = h.Count("NEF", 0, std::min<qint64>({kExamFields, kExamFieldValues / std::max(examCount, 1), room / std::max(examCount, 1) + 1}));
     doc.examFieldNames.clear();
     for (ExamType& exam : doc.exams)
         exam.values = QStringList(fieldCount, QString());
@@ -532,11 +543,11 @@ void ReadBody(classtype& doc, const TMemIniFile2& store, AppContext& context)
     }
 
     doc.examStatistics.clear();
-    const int examStats = h.Count("NUMSSTAT", 0, kStatistics);
+    const int examStats = h.Count("NUMSSTAT", 0, std::min<qint64>(kStatistics, room));
     for (int i = 1; i <= examStats; ++i)
         doc.examStatistics << h.Raw(Key("NUMSSTAT", i));
     doc.studentStatistics.clear();
-    const int studentStats = h.Count("NUMSTUDSTAT", 0, kStatistics);
+    const int studentStats = h.Count("NUMSTUDSTAT", 0, std::min<qint64>(kStatistics, room));
     for (int i = 1; i <= studentStats; ++i)
         doc.studentStatistics << h.Raw(Key("NUMSTUDSTAT", i));
     if (doc.studentStatistics.isEmpty())
@@ -547,7 +558,7 @@ void ReadBody(classtype& doc, const TMemIniFile2& store, AppContext& context)
         doc.groupSize = 0;
     const QString today = TodayStamp(context);
     doc.attendanceStart = DateOr(h.Raw("ATTNDS", today), today);
-    const int days = h.Count("ATTNDVD", 0, kDays);
+    const int days = h.Count("ATTNDVD", 0, std::min<qint64>(kDays, room));
     doc.dayMarkers.assign(size_t(days), 0);
     for (int d = 1; d <= days; ++d)
         doc.dayMarkers[size_t(d - 1)] = quint8(h.Int(Key("ATTNDVD", d), 0) != 0 ? 1 : 0);
@@ -561,7 +572,7 @@ void ReadBody(classtype& doc, const TMemIniFile2& store, AppContext& context)
         doc.codes = StandardCodes();
     } else {
         static const int colours[] = {65535, 255, 16711680, 32768};
-        const int bounded = std::clamp(codes, 0, kCodes);
+        const int bounded = int(std::clamp<qint64>(codes, 0, std::min<qint64>(kCodes, room)));
         for (int c = 1; c <= bounded; ++c) {
             AttendanceCode code;
             code.name = h.Raw(Key("ATTNDCN", c));
@@ -576,7 +587,7 @@ void ReadBody(classtype& doc, const TMemIniFile2& store, AppContext& context)
     doc.attendanceGrade = h.Flag("AATOG", false);
     doc.attendanceMaxPoints = h.Int("AATOGM", 1);
     if (codes != -1) {
-        const int messages = h.Count("AAEMPN", 0, kPendingMessages);
+        const int messages = h.Count("AAEMPN", 0, std::min<qint64>(kPendingMessages, room));
         for (int m = 1; m <= messages; ++m) {
             PendingMessage msg;
             msg.studentName = h.Raw(Key("AAEMPSN", m));
@@ -587,7 +598,7 @@ void ReadBody(classtype& doc, const TMemIniFile2& store, AppContext& context)
     }
 
     doc.categories.clear();
-    const int categories = h.Count("CN", 0, kCategories);
+    const int categories = h.Count("CN", 0, std::min<qint64>(kCategories, room));
     for (int k = 1; k <= categories; ++k) {
         CategoryType cat;
         cat.name = h.Raw(Key("CNN", k));
@@ -600,7 +611,7 @@ void ReadBody(classtype& doc, const TMemIniFile2& store, AppContext& context)
         doc.categories.push_back({QStringLiteral("Default"), QStringLiteral("100"), scales.FirstScaleName(), 0});
 
     doc.terms.clear();
-    const int terms = h.Count("TI", 1, kTerms);
+    const int terms = h.Count("TI", 1, std::min<qint64>(kTerms, room));
     for (int t = 1; t <= terms; ++t) {
         TermType term;
         term.start = DateOr(h.Raw(Key("TISD", t)), QString());
@@ -610,7 +621,7 @@ void ReadBody(classtype& doc, const TMemIniFile2& store, AppContext& context)
     }
 
     doc.teamProjects.clear();
-    const int projects = h.Count("TEM", 0, kTeamProjects);
+    const int projects = h.Count("TEM", 0, std::min<qint64>(kTeamProjects, room));
     for (int p = 1; p <= projects; ++p)
         doc.teamProjects << h.Raw(Key("TEMN", p), QStringLiteral("Team ") + Num(p));
 
@@ -618,12 +629,12 @@ void ReadBody(classtype& doc, const TMemIniFile2& store, AppContext& context)
     const int notes = h.Int("NGENN", -1);
     if (notes < 0)
         doc.generalNotes = StandardGeneralNotes();
-    for (int g = 1; g <= std::min(notes, kGeneralNotes); ++g)
+    for (int g = 1; g <= int(std::min<qint64>(notes, std::min<qint64>(kGeneralNotes, room))); ++g)
         doc.generalNotes << h.Escaped(Key("NGENN", g));
 
     doc.charts.clear();
-    const int chartCount = h.Count("NUMSCHA", 0, kCharts);
-    qint64 placesLeft = kSeatPlaces;
+    const int chartCount = h.Count("NUMSCHA", 0, std::min<qint64>(kCharts, room));
+    qint64 placesLeft = std::min<qint64>(kSeatPlaces, room);
     for (int c = 0; c < chartCount; ++c) {
         const QString p = QStringLiteral("SCHART") + Num(c) + QLatin1Char('_');
         SChartType chart;
@@ -651,7 +662,7 @@ void ReadBody(classtype& doc, const TMemIniFile2& store, AppContext& context)
 
     const Reader f(store, kHeaderFields);
     const qint64 studentLimit = std::min<qint64>({kStudents, kScoreCells / std::max(examCount, 1),
-                                                  kAttendanceCells / std::max(days, 1)});
+                                                  kAttendanceCells / std::max(days, 1), Room(store.SectionCount())});
     const int studentCount = f.Count("NUMST", 0, studentLimit);
     doc.students.assign(size_t(studentCount), studenttype{});
     for (int n = 1; n <= studentCount; ++n)

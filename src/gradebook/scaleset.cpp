@@ -93,7 +93,9 @@ void ScaleSet::LoadScales(const TMemIniFile2& store)
         SetStandardScales();
         return;
     }
-    const int bounded = std::min(count, kMaxScales);
+    // Every scale has its own section and every grade its keys: a larger
+    // count is damage (with room for a hand-written file that leaves keys out).
+    const int bounded = int(std::min<qint64>({count, kMaxScales, std::max<qint64>(store.SectionCount(), 100)}));
     m_scales.reserve(size_t(bounded));
     for (int i = 1; i <= bounded; ++i) {
         const QString sec = ScaleSection(i);
@@ -102,8 +104,9 @@ void ScaleSet::LoadScales(const TMemIniFile2& store)
         s.changeTime = ToIntLoose(store.ReadRaw(sec, QStringLiteral("CTIME"), QStringLiteral("0")));
         s.interpolate = store.ReadFlag(sec, QStringLiteral("GPA4S"), false);
         s.owner = ToIntLoose(store.ReadRaw(sec, QStringLiteral("CUSTS"), QStringLiteral("-1")));
-        const int grades = std::clamp(ToIntLoose(store.ReadRaw(sec, QStringLiteral("NS"), QStringLiteral("0"))), 0,
-                                      kMaxGrades);
+        const qint64 room = std::max<qint64>(store.ListEntries(sec).size(), 100);
+        const int grades = int(std::clamp<qint64>(ToIntLoose(store.ReadRaw(sec, QStringLiteral("NS"), QStringLiteral("0"))),
+                                                  0, std::min<qint64>(kMaxGrades, room)));
         s.grades.reserve(size_t(grades));
         for (int j = 1; j <= grades; ++j) {
             GradeType g;

@@ -124,7 +124,7 @@ TEST_F(GradebookTest, DamagedOrMissingScaleSectionsGiveStandardOrBoundedScales)
         {"[GSH]\r\nNGS=0\r\n", 2},
         {"[GSH]\r\nNGS=-4\r\n", 2},
         {"[GSH]\r\nNGS=abc\r\n", 2},
-        {"[GSH]\r\nNGS=99999999\r\n[GSH1]\r\nNAM=Only\r\nNS=2000000000\r\n", 5000},
+        {"[GSH]\r\nNGS=99999999\r\n[GSH1]\r\nNAM=Only\r\nNS=2000000000\r\n", 100},
         {"[GSH]\r\nNGS=1\r\n[GSH1]\r\nNAM=Only\r\nNS=1\r\nNS1GD=A\r\nNS1GM=x9y0\r\n", 1},
     };
     for (const Case& c : cases) {
@@ -136,7 +136,7 @@ TEST_F(GradebookTest, DamagedOrMissingScaleSectionsGiveStandardOrBoundedScales)
         if (c.scales == 2)
             EXPECT_EQ(set.FirstScaleName(), kDefaultScaleName);
         if (c.scales >= 1 && c.scales != 2)
-            EXPECT_LE(set.Scale(1).GradeCount(), 1000);
+            EXPECT_LE(set.Scale(1).GradeCount(), 100);
     }
 }
 
