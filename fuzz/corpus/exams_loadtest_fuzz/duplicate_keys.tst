@@ -1,0 +1,10 @@
+[Main]
+NumberSections=1
+NumberSections=5
+[main]
+TestName=second
+[Section1]
+NQ=1
+[1QUEST1]
+QC=1
+qc1ans=lower

@@ -1,0 +1,9 @@
+[Main]
+NumberSections=2147483647
+NF=99999999
+[Section1]
+NQ=99999999
+[1Quest1]
+QC=99999
+MRO3=99999
+MRO4=99999

@@ -1,0 +1,4 @@
+[Main]
+NumberSections=-5
+[Section1]
+NQ=-1
