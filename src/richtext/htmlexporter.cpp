@@ -29,7 +29,10 @@ int HtmlFontSize(qreal points)
 class Exporter
 {
 public:
-    Exporter(const QTextDocument& document, HtmlPictureStore& pictures) : m_doc(document), m_pictures(pictures) {}
+    Exporter(const QTextDocument& document, HtmlPictureStore& pictures)
+        : m_doc(document), m_pictures(pictures)
+    {
+    }
     QString Run()
     {
         WriteFrame(m_doc.rootFrame());
@@ -81,7 +84,8 @@ void Exporter::WriteTable(const QTextTable* table)
             QStringList parts;
             for (auto it = cell.begin(); !it.atEnd(); ++it) {
                 if (!it.currentFrame())
-                    parts.append(Block(it.currentBlock()).replace(QLatin1String("<p>"), QString())
+                    parts.append(Block(it.currentBlock())
+                                     .replace(QLatin1String("<p>"), QString())
                                      .replace(QLatin1String("</p>"), QString()));
             }
             line += parts.join(QStringLiteral("<br>")) + QStringLiteral("</td>");
@@ -119,7 +123,8 @@ QString Exporter::Fragment(const QTextFragment& fragment)
         close.prepend(QStringLiteral("</") + tag + u'>');
     };
     if (format.isAnchor() && !format.anchorHref().isEmpty())
-        wrap(QStringLiteral("a"), QStringLiteral(" href=\"") + HtmlExporter::Escape(format.anchorHref()) + u'"');
+        wrap(QStringLiteral("a"),
+             QStringLiteral(" href=\"") + HtmlExporter::Escape(format.anchorHref()) + u'"');
     QString fontAttrs;
     const QStringList families = format.fontFamilies().toStringList();
     if (!families.isEmpty())

@@ -16,7 +16,8 @@ public:
     // Draws the document (or only measures it when painter is null) with its
     // top-left corner at topLeft, wrapped within width device pixels, on a
     // device of dpi pixels per inch. Returns the height in device pixels.
-    static qreal Draw(QPainter* painter, const QTextDocument& document, QPointF topLeft, qreal width, qreal dpi);
+    static qreal Draw(QPainter* painter, const QTextDocument& document, QPointF topLeft, qreal width,
+                      qreal dpi);
     // The same for a stored text (RTF or plain).
     static qreal Draw(QPainter* painter, const QString& text, QPointF topLeft, qreal width, qreal dpi);
     static qreal Measure(const QString& text, qreal width, qreal dpi)

@@ -14,6 +14,8 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -41,7 +43,7 @@ struct CharProps
     bool italic = false;
     bool strike = false;
     bool hidden = false;
-    quint8 caps = 0; // 0 as typed, 1 all capitals, 2 small capitals
+    quint8 caps = 0;      // 0 as typed, 1 all capitals, 2 small capitals
     quint8 underline = 0; // 0 none, 1 single, 2 double, 3 dotted, 4 dashed, 5 wave
     quint8 vertical = 0;  // 0 normal, 1 superscript, 2 subscript
     bool operator==(const CharProps&) const = default;
@@ -99,28 +101,527 @@ int HexValue(char c)
     return c - 'A' + 10;
 }
 
-// Destinations whose content is never text of the body.
-bool IsSkippedDestination(const QByteArray& word)
+enum class W : quint16 {
+    Unknown,
+    kw_aftncn,
+    kw_aftnsep,
+    kw_aftnsepc,
+    kw_annotation,
+    kw_ansi,
+    kw_ansicpg,
+    kw_atnauthor,
+    kw_atndate,
+    kw_atnid,
+    kw_atnref,
+    kw_author,
+    kw_b,
+    kw_bin,
+    kw_bkmkend,
+    kw_bkmkstart,
+    kw_blipuid,
+    kw_blue,
+    kw_bookmark,
+    kw_bullet,
+    kw_caps,
+    kw_category,
+    kw_cb,
+    kw_cell,
+    kw_cellx,
+    kw_cf,
+    kw_chcbpat,
+    kw_colorschememapping,
+    kw_colortbl,
+    kw_comment,
+    kw_company,
+    kw_datafield,
+    kw_datastore,
+    kw_deff,
+    kw_dibitmap,
+    kw_dn,
+    kw_doccomm,
+    kw_docvar,
+    kw_emdash,
+    kw_emfblip,
+    kw_emspace,
+    kw_endash,
+    kw_enspace,
+    kw_f,
+    kw_falt,
+    kw_fchars,
+    kw_fcharset,
+    kw_fi,
+    kw_field,
+    kw_filetbl,
+    kw_fldinst,
+    kw_fldrslt,
+    kw_fldtype,
+    kw_fontemb,
+    kw_fontfile,
+    kw_fonttbl,
+    kw_footer,
+    kw_footerf,
+    kw_footerl,
+    kw_footerr,
+    kw_footnote,
+    kw_formfield,
+    kw_fs,
+    kw_ftnalt,
+    kw_ftncn,
+    kw_ftnsep,
+    kw_ftnsepc,
+    kw_generator,
+    kw_green,
+    kw_header,
+    kw_headerf,
+    kw_headerl,
+    kw_headerr,
+    kw_highlight,
+    kw_htmltag,
+    kw_i,
+    kw_info,
+    kw_intbl,
+    kw_itap,
+    kw_jpegblip,
+    kw_keywords,
+    kw_latentstyles,
+    kw_lchars,
+    kw_ldblquote,
+    kw_li,
+    kw_lin,
+    kw_line,
+    kw_listoverridetable,
+    kw_listpicture,
+    kw_listtable,
+    kw_listtext,
+    kw_lquote,
+    kw_mac,
+    kw_macpict,
+    kw_manager,
+    kw_mhtmltag,
+    kw_mmathPr,
+    kw_nestcell,
+    kw_nestrow,
+    kw_nesttableprops,
+    kw_nonesttables,
+    kw_nonshppict,
+    kw_nosupersub,
+    kw_objclass,
+    kw_objdata,
+    kw_oldcprops,
+    kw_oldpprops,
+    kw_oldsprops,
+    kw_oldtprops,
+    kw_operator,
+    kw_page,
+    kw_panose,
+    kw_par,
+    kw_pard,
+    kw_passwordhash,
+    kw_pc,
+    kw_pca,
+    kw_pgdsctbl,
+    kw_pgptbl,
+    kw_pich,
+    kw_pichgoal,
+    kw_picprop,
+    kw_picscalex,
+    kw_picscaley,
+    kw_pict,
+    kw_picw,
+    kw_picwgoal,
+    kw_plain,
+    kw_pmmetafile,
+    kw_pn,
+    kw_pngblip,
+    kw_pnseclvl,
+    kw_pntext,
+    kw_pntxta,
+    kw_pntxtb,
+    kw_private,
+    kw_protusertbl,
+    kw_qc,
+    kw_qj,
+    kw_ql,
+    kw_qmspace,
+    kw_qr,
+    kw_rdblquote,
+    kw_red,
+    kw_revtbl,
+    kw_ri,
+    kw_rin,
+    kw_row,
+    kw_rquote,
+    kw_rsidtbl,
+    kw_sa,
+    kw_sb,
+    kw_scaps,
+    kw_sect,
+    kw_shpinst,
+    kw_shppict,
+    kw_shprslt,
+    kw_shptxt,
+    kw_sn,
+    kw_sp,
+    kw_strike,
+    kw_striked,
+    kw_stylesheet,
+    kw_sub,
+    kw_subject,
+    kw_super,
+    kw_sv,
+    kw_tab,
+    kw_tc,
+    kw_template,
+    kw_themedata,
+    kw_title,
+    kw_trowd,
+    kw_ts,
+    kw_tsrowd,
+    kw_txe,
+    kw_u,
+    kw_uc,
+    kw_ud,
+    kw_ul,
+    kw_uld,
+    kw_uldash,
+    kw_uldashd,
+    kw_uldashdd,
+    kw_uldb,
+    kw_ulnone,
+    kw_ulth,
+    kw_ulw,
+    kw_ulwave,
+    kw_up,
+    kw_upr,
+    kw_userprops,
+    kw_v,
+    kw_wbitmap,
+    kw_wgrffmtfilter,
+    kw_wmetafile,
+    kw_xe,
+    kw_xmlnstbl,
+    Count
+};
+
+constexpr std::pair<std::string_view, W> kWords[] = {
+    {"aftncn", W::kw_aftncn},
+    {"aftnsep", W::kw_aftnsep},
+    {"aftnsepc", W::kw_aftnsepc},
+    {"annotation", W::kw_annotation},
+    {"ansi", W::kw_ansi},
+    {"ansicpg", W::kw_ansicpg},
+    {"atnauthor", W::kw_atnauthor},
+    {"atndate", W::kw_atndate},
+    {"atnid", W::kw_atnid},
+    {"atnref", W::kw_atnref},
+    {"author", W::kw_author},
+    {"b", W::kw_b},
+    {"bin", W::kw_bin},
+    {"bkmkend", W::kw_bkmkend},
+    {"bkmkstart", W::kw_bkmkstart},
+    {"blipuid", W::kw_blipuid},
+    {"blue", W::kw_blue},
+    {"bookmark", W::kw_bookmark},
+    {"bullet", W::kw_bullet},
+    {"caps", W::kw_caps},
+    {"category", W::kw_category},
+    {"cb", W::kw_cb},
+    {"cell", W::kw_cell},
+    {"cellx", W::kw_cellx},
+    {"cf", W::kw_cf},
+    {"chcbpat", W::kw_chcbpat},
+    {"colorschememapping", W::kw_colorschememapping},
+    {"colortbl", W::kw_colortbl},
+    {"comment", W::kw_comment},
+    {"company", W::kw_company},
+    {"datafield", W::kw_datafield},
+    {"datastore", W::kw_datastore},
+    {"deff", W::kw_deff},
+    {"dibitmap", W::kw_dibitmap},
+    {"dn", W::kw_dn},
+    {"doccomm", W::kw_doccomm},
+    {"docvar", W::kw_docvar},
+    {"emdash", W::kw_emdash},
+    {"emfblip", W::kw_emfblip},
+    {"emspace", W::kw_emspace},
+    {"endash", W::kw_endash},
+    {"enspace", W::kw_enspace},
+    {"f", W::kw_f},
+    {"falt", W::kw_falt},
+    {"fchars", W::kw_fchars},
+    {"fcharset", W::kw_fcharset},
+    {"fi", W::kw_fi},
+    {"field", W::kw_field},
+    {"filetbl", W::kw_filetbl},
+    {"fldinst", W::kw_fldinst},
+    {"fldrslt", W::kw_fldrslt},
+    {"fldtype", W::kw_fldtype},
+    {"fontemb", W::kw_fontemb},
+    {"fontfile", W::kw_fontfile},
+    {"fonttbl", W::kw_fonttbl},
+    {"footer", W::kw_footer},
+    {"footerf", W::kw_footerf},
+    {"footerl", W::kw_footerl},
+    {"footerr", W::kw_footerr},
+    {"footnote", W::kw_footnote},
+    {"formfield", W::kw_formfield},
+    {"fs", W::kw_fs},
+    {"ftnalt", W::kw_ftnalt},
+    {"ftncn", W::kw_ftncn},
+    {"ftnsep", W::kw_ftnsep},
+    {"ftnsepc", W::kw_ftnsepc},
+    {"generator", W::kw_generator},
+    {"green", W::kw_green},
+    {"header", W::kw_header},
+    {"headerf", W::kw_headerf},
+    {"headerl", W::kw_headerl},
+    {"headerr", W::kw_headerr},
+    {"highlight", W::kw_highlight},
+    {"htmltag", W::kw_htmltag},
+    {"i", W::kw_i},
+    {"info", W::kw_info},
+    {"intbl", W::kw_intbl},
+    {"itap", W::kw_itap},
+    {"jpegblip", W::kw_jpegblip},
+    {"keywords", W::kw_keywords},
+    {"latentstyles", W::kw_latentstyles},
+    {"lchars", W::kw_lchars},
+    {"ldblquote", W::kw_ldblquote},
+    {"li", W::kw_li},
+    {"lin", W::kw_lin},
+    {"line", W::kw_line},
+    {"listoverridetable", W::kw_listoverridetable},
+    {"listpicture", W::kw_listpicture},
+    {"listtable", W::kw_listtable},
+    {"listtext", W::kw_listtext},
+    {"lquote", W::kw_lquote},
+    {"mac", W::kw_mac},
+    {"macpict", W::kw_macpict},
+    {"manager", W::kw_manager},
+    {"mhtmltag", W::kw_mhtmltag},
+    {"mmathPr", W::kw_mmathPr},
+    {"nestcell", W::kw_nestcell},
+    {"nestrow", W::kw_nestrow},
+    {"nesttableprops", W::kw_nesttableprops},
+    {"nonesttables", W::kw_nonesttables},
+    {"nonshppict", W::kw_nonshppict},
+    {"nosupersub", W::kw_nosupersub},
+    {"objclass", W::kw_objclass},
+    {"objdata", W::kw_objdata},
+    {"oldcprops", W::kw_oldcprops},
+    {"oldpprops", W::kw_oldpprops},
+    {"oldsprops", W::kw_oldsprops},
+    {"oldtprops", W::kw_oldtprops},
+    {"operator", W::kw_operator},
+    {"page", W::kw_page},
+    {"panose", W::kw_panose},
+    {"par", W::kw_par},
+    {"pard", W::kw_pard},
+    {"passwordhash", W::kw_passwordhash},
+    {"pc", W::kw_pc},
+    {"pca", W::kw_pca},
+    {"pgdsctbl", W::kw_pgdsctbl},
+    {"pgptbl", W::kw_pgptbl},
+    {"pich", W::kw_pich},
+    {"pichgoal", W::kw_pichgoal},
+    {"picprop", W::kw_picprop},
+    {"picscalex", W::kw_picscalex},
+    {"picscaley", W::kw_picscaley},
+    {"pict", W::kw_pict},
+    {"picw", W::kw_picw},
+    {"picwgoal", W::kw_picwgoal},
+    {"plain", W::kw_plain},
+    {"pmmetafile", W::kw_pmmetafile},
+    {"pn", W::kw_pn},
+    {"pngblip", W::kw_pngblip},
+    {"pnseclvl", W::kw_pnseclvl},
+    {"pntext", W::kw_pntext},
+    {"pntxta", W::kw_pntxta},
+    {"pntxtb", W::kw_pntxtb},
+    {"private", W::kw_private},
+    {"protusertbl", W::kw_protusertbl},
+    {"qc", W::kw_qc},
+    {"qj", W::kw_qj},
+    {"ql", W::kw_ql},
+    {"qmspace", W::kw_qmspace},
+    {"qr", W::kw_qr},
+    {"rdblquote", W::kw_rdblquote},
+    {"red", W::kw_red},
+    {"revtbl", W::kw_revtbl},
+    {"ri", W::kw_ri},
+    {"rin", W::kw_rin},
+    {"row", W::kw_row},
+    {"rquote", W::kw_rquote},
+    {"rsidtbl", W::kw_rsidtbl},
+    {"sa", W::kw_sa},
+    {"sb", W::kw_sb},
+    {"scaps", W::kw_scaps},
+    {"sect", W::kw_sect},
+    {"shpinst", W::kw_shpinst},
+    {"shppict", W::kw_shppict},
+    {"shprslt", W::kw_shprslt},
+    {"shptxt", W::kw_shptxt},
+    {"sn", W::kw_sn},
+    {"sp", W::kw_sp},
+    {"strike", W::kw_strike},
+    {"striked", W::kw_striked},
+    {"stylesheet", W::kw_stylesheet},
+    {"sub", W::kw_sub},
+    {"subject", W::kw_subject},
+    {"super", W::kw_super},
+    {"sv", W::kw_sv},
+    {"tab", W::kw_tab},
+    {"tc", W::kw_tc},
+    {"template", W::kw_template},
+    {"themedata", W::kw_themedata},
+    {"title", W::kw_title},
+    {"trowd", W::kw_trowd},
+    {"ts", W::kw_ts},
+    {"tsrowd", W::kw_tsrowd},
+    {"txe", W::kw_txe},
+    {"u", W::kw_u},
+    {"uc", W::kw_uc},
+    {"ud", W::kw_ud},
+    {"ul", W::kw_ul},
+    {"uld", W::kw_uld},
+    {"uldash", W::kw_uldash},
+    {"uldashd", W::kw_uldashd},
+    {"uldashdd", W::kw_uldashdd},
+    {"uldb", W::kw_uldb},
+    {"ulnone", W::kw_ulnone},
+    {"ulth", W::kw_ulth},
+    {"ulw", W::kw_ulw},
+    {"ulwave", W::kw_ulwave},
+    {"up", W::kw_up},
+    {"upr", W::kw_upr},
+    {"userprops", W::kw_userprops},
+    {"v", W::kw_v},
+    {"wbitmap", W::kw_wbitmap},
+    {"wgrffmtfilter", W::kw_wgrffmtfilter},
+    {"wmetafile", W::kw_wmetafile},
+    {"xe", W::kw_xe},
+    {"xmlnstbl", W::kw_xmlnstbl},
+};
+
+// Control words are looked up once each, without allocating.
+W WordId(std::string_view word)
 {
-    static const QSet<QByteArray> skipped = {
-        "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr",
-        "footerf", "listtable", "listoverridetable", "revtbl", "rsidtbl", "pgdsctbl", "xmlnstbl", "mmathPr",
-        "themedata", "colorschememapping", "latentstyles", "datastore", "pn", "pnseclvl", "pntxta", "pntxtb",
-        "objdata", "objclass", "shpinst", "comment", "annotation", "atnid", "atnauthor", "atndate", "atnref",
-        "template", "txe", "xe", "tc", "bkmkstart", "bkmkend", "fldtype", "formfield", "datafield", "ftnsep",
-        "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "private", "userprops", "docvar", "blipuid",
-        "picprop", "sp", "sn", "sv", "nonesttables", "nesttableprops", "generator", "title", "author",
-        "operator", "keywords", "subject", "doccomm", "company", "manager", "category", "filetbl",
-        "protusertbl", "listpicture", "wgrffmtfilter", "pgptbl", "nonshppict", "fchars", "lchars", "ud",
-        "falt", "panose", "fontemb", "fontfile", "passwordhash", "mhtmltag", "htmltag", "ftnalt", "oldcprops",
-        "oldpprops", "oldsprops", "oldtprops", "ts", "tsrowd", "bookmark", "shptxt", "shprslt"};
-    return skipped.contains(word);
+    static const std::unordered_map<std::string_view, W> map(std::begin(kWords), std::end(kWords));
+    const auto it = map.find(word);
+    return it == map.end() ? W::Unknown : it->second;
+}
+
+// Destinations whose content is never text of the body.
+bool IsSkippedDestination(W word)
+{
+    static const std::vector<bool> skipped = [] {
+        std::vector<bool> flags(size_t(W::Count), false);
+        for (W w : {W::kw_stylesheet,
+                    W::kw_info,
+                    W::kw_header,
+                    W::kw_headerl,
+                    W::kw_headerr,
+                    W::kw_headerf,
+                    W::kw_footer,
+                    W::kw_footerl,
+                    W::kw_footerr,
+                    W::kw_footerf,
+                    W::kw_listtable,
+                    W::kw_listoverridetable,
+                    W::kw_revtbl,
+                    W::kw_rsidtbl,
+                    W::kw_pgdsctbl,
+                    W::kw_xmlnstbl,
+                    W::kw_mmathPr,
+                    W::kw_themedata,
+                    W::kw_colorschememapping,
+                    W::kw_latentstyles,
+                    W::kw_datastore,
+                    W::kw_pn,
+                    W::kw_pnseclvl,
+                    W::kw_pntxta,
+                    W::kw_pntxtb,
+                    W::kw_objdata,
+                    W::kw_objclass,
+                    W::kw_shpinst,
+                    W::kw_comment,
+                    W::kw_annotation,
+                    W::kw_atnid,
+                    W::kw_atnauthor,
+                    W::kw_atndate,
+                    W::kw_atnref,
+                    W::kw_template,
+                    W::kw_txe,
+                    W::kw_xe,
+                    W::kw_tc,
+                    W::kw_bkmkstart,
+                    W::kw_bkmkend,
+                    W::kw_fldtype,
+                    W::kw_formfield,
+                    W::kw_datafield,
+                    W::kw_ftnsep,
+                    W::kw_ftnsepc,
+                    W::kw_ftncn,
+                    W::kw_aftnsep,
+                    W::kw_aftnsepc,
+                    W::kw_aftncn,
+                    W::kw_private,
+                    W::kw_userprops,
+                    W::kw_docvar,
+                    W::kw_blipuid,
+                    W::kw_picprop,
+                    W::kw_sp,
+                    W::kw_sn,
+                    W::kw_sv,
+                    W::kw_nonesttables,
+                    W::kw_nesttableprops,
+                    W::kw_generator,
+                    W::kw_title,
+                    W::kw_author,
+                    W::kw_operator,
+                    W::kw_keywords,
+                    W::kw_subject,
+                    W::kw_doccomm,
+                    W::kw_company,
+                    W::kw_manager,
+                    W::kw_category,
+                    W::kw_filetbl,
+                    W::kw_protusertbl,
+                    W::kw_listpicture,
+                    W::kw_wgrffmtfilter,
+                    W::kw_pgptbl,
+                    W::kw_nonshppict,
+                    W::kw_fchars,
+                    W::kw_lchars,
+                    W::kw_ud,
+                    W::kw_falt,
+                    W::kw_panose,
+                    W::kw_fontemb,
+                    W::kw_fontfile,
+                    W::kw_passwordhash,
+                    W::kw_mhtmltag,
+                    W::kw_htmltag,
+                    W::kw_ftnalt,
+                    W::kw_oldcprops,
+                    W::kw_oldpprops,
+                    W::kw_oldsprops,
+                    W::kw_oldtprops,
+                    W::kw_ts,
+                    W::kw_tsrowd,
+                    W::kw_bookmark,
+                    W::kw_shptxt,
+                    W::kw_shprslt})
+            flags[size_t(w)] = true;
+        return flags;
+    }();
+    return skipped[size_t(word)];
 }
 
 class RtfParser
 {
 public:
-    RtfParser(const QByteArray& data, QTextDocument& document) : m_data(data), m_doc(document), m_cursor(&document)
+    RtfParser(const QByteArray& data, QTextDocument& document)
+        : m_data(data), m_doc(document), m_cursor(&document)
     {
     }
     void Run(qsizetype start);
@@ -132,7 +633,7 @@ private:
 
     void OpenGroup();
     void CloseGroup();
-    void ControlWord(const QByteArray& word, bool hasParam, int param);
+    void ControlWord(W word, bool hasParam, int param);
     void ControlSymbol(char c);
     void TextByte(char c);
     void SkipBinary(int count);
@@ -249,11 +750,13 @@ void RtfParser::Run(qsizetype start)
                 while (m_pos < size && ((data[m_pos] >= 'a' && data[m_pos] <= 'z') ||
                                         (data[m_pos] >= 'A' && data[m_pos] <= 'Z')))
                     ++m_pos;
-                const QByteArray word(data + wordStart, std::min<qsizetype>(m_pos - wordStart, 32));
+                const W word = WordId(
+                    std::string_view(data + wordStart, size_t(std::min<qsizetype>(m_pos - wordStart, 32))));
                 bool negative = false;
                 bool hasParam = false;
                 qint64 value = 0;
-                if (m_pos + 1 < size && data[m_pos] == '-' && data[m_pos + 1] >= '0' && data[m_pos + 1] <= '9') {
+                if (m_pos + 1 < size && data[m_pos] == '-' && data[m_pos + 1] >= '0' &&
+                    data[m_pos + 1] <= '9') {
                     negative = true;
                     ++m_pos;
                 }
@@ -349,9 +852,10 @@ void RtfParser::TextByte(char c)
     case Dest::ColorTable:
         if (c == ';') {
             if (int(m_colors.size()) < kMaxColors)
-                m_colors.push_back(m_red < 0 && m_green < 0 && m_blue < 0
-                                       ? QColor()
-                                       : QColor(std::max(m_red, 0), std::max(m_green, 0), std::max(m_blue, 0)));
+                m_colors.push_back(
+                    m_red < 0 && m_green < 0 && m_blue < 0
+                        ? QColor()
+                        : QColor(std::max(m_red, 0), std::max(m_green, 0), std::max(m_blue, 0)));
             m_red = m_green = m_blue = -1;
         }
         break;
@@ -404,8 +908,7 @@ void RtfParser::EmitText(const QString& text)
         for (QChar ch : text) {
             if (ch == u';') {
                 if (m_fontNumber >= 0 && m_fonts.size() < kMaxFonts)
-                    m_fonts.insert(m_fontNumber,
-                                   FontEntry{m_fontName.trimmed(), FontCodePage()});
+                    m_fonts.insert(m_fontNumber, FontEntry{m_fontName.trimmed(), FontCodePage()});
                 m_fontName.clear();
             } else if (m_fontName.size() < 256) {
                 m_fontName.append(ch);
@@ -739,7 +1242,8 @@ void RtfParser::FinishPicture()
             // \picw and \pich are in pixels for bitmaps and in 0.01 mm for metafiles.
             const bool metafile = picture.kind == 3;
             const auto fromPic = [metafile](int value) {
-                return metafile ? std::clamp(value, 0, 10000000) * 96.0 / 2540.0 : qreal(std::clamp(value, 0, 100000));
+                return metafile ? std::clamp(value, 0, 10000000) * 96.0 / 2540.0
+                                : qreal(std::clamp(value, 0, 100000));
             };
             width = fromPic(picture.picw) * std::clamp(picture.scalex, 1, 1000) / 100.0;
             height = fromPic(picture.pich) * std::clamp(picture.scaley, 1, 1000) / 100.0;
@@ -747,7 +1251,8 @@ void RtfParser::FinishPicture()
         if (width <= 0 || height <= 0)
             width = height = 32;
     }
-    InsertImage(name, std::clamp<qreal>(width, 1, kMaxPicturePx), std::clamp<qreal>(height, 1, kMaxPicturePx));
+    InsertImage(name, std::clamp<qreal>(width, 1, kMaxPicturePx),
+                std::clamp<qreal>(height, 1, kMaxPicturePx));
 }
 
 void RtfParser::InsertImage(const QString& name, qreal width, qreal height)
@@ -854,12 +1359,12 @@ void RtfParser::ControlSymbol(char c)
     }
 }
 
-void RtfParser::ControlWord(const QByteArray& word, bool hasParam, int param)
+void RtfParser::ControlWord(W word, bool hasParam, int param)
 {
     const bool star = m_star;
     m_star = false;
     GroupState& state = State();
-    if (word == "bin") {
+    if (word == W::kw_bin) {
         FlushBytes();
         SkipBinary(hasParam ? param : 0);
         return;
@@ -874,38 +1379,39 @@ void RtfParser::ControlWord(const QByteArray& word, bool hasParam, int param)
     const bool on = !hasParam || param != 0;
 
     // Destinations.
-    if (word == "fonttbl") {
+    if (word == W::kw_fonttbl) {
         state.dest = Dest::FontTable;
         return;
     }
-    if (word == "colortbl") {
+    if (word == W::kw_colortbl) {
         state.dest = Dest::ColorTable;
         m_red = m_green = m_blue = -1;
         return;
     }
-    if (word == "pict") {
+    if (word == W::kw_pict) {
         if (state.dest == Dest::Text)
             StartPicture();
         else
             state.dest = Dest::Skip;
         return;
     }
-    if (word == "fldinst") {
+    if (word == W::kw_fldinst) {
         state.dest = state.dest == Dest::Text ? Dest::FieldInst : Dest::Skip;
         return;
     }
-    if (word == "fldrslt") {
+    if (word == W::kw_fldrslt) {
         if (state.dest == Dest::Text || state.dest == Dest::FieldInst)
             FieldResult();
         return;
     }
-    if (word == "footnote") {
+    if (word == W::kw_footnote) {
         FlushRun();
         state.dest = state.dest == Dest::Text ? Dest::Footnote : Dest::Skip;
         return;
     }
-    if (word == "shppict" || word == "listtext" || word == "pntext" || word == "field" || word == "upr") {
-        if (word == "field" && state.dest == Dest::Text)
+    if (word == W::kw_shppict || word == W::kw_listtext || word == W::kw_pntext || word == W::kw_field ||
+        word == W::kw_upr) {
+        if (word == W::kw_field && state.dest == Dest::Text)
             StartField();
         return;
     }
@@ -916,45 +1422,45 @@ void RtfParser::ControlWord(const QByteArray& word, bool hasParam, int param)
 
     switch (state.dest) {
     case Dest::FontTable:
-        if (word == "f") {
+        if (word == W::kw_f) {
             m_fontNumber = param;
             m_fontCharset = 0;
             m_fontName.clear();
-        } else if (word == "fcharset") {
+        } else if (word == W::kw_fcharset) {
             m_fontCharset = param;
         } else if (star) {
             state.dest = Dest::Skip;
         }
         return;
     case Dest::ColorTable:
-        if (word == "red")
+        if (word == W::kw_red)
             m_red = std::clamp(param, 0, 255);
-        else if (word == "green")
+        else if (word == W::kw_green)
             m_green = std::clamp(param, 0, 255);
-        else if (word == "blue")
+        else if (word == W::kw_blue)
             m_blue = std::clamp(param, 0, 255);
         else if (star)
             state.dest = Dest::Skip;
         return;
     case Dest::Picture:
-        if (word == "pngblip")
+        if (word == W::kw_pngblip)
             m_picture.kind = 1;
-        else if (word == "jpegblip")
+        else if (word == W::kw_jpegblip)
             m_picture.kind = 2;
-        else if (word == "wmetafile" || word == "emfblip" || word == "macpict" || word == "pmmetafile" ||
-                 word == "dibitmap" || word == "wbitmap")
-            m_picture.kind = word == "dibitmap" || word == "wbitmap" ? 4 : 3;
-        else if (word == "picw")
+        else if (word == W::kw_wmetafile || word == W::kw_emfblip || word == W::kw_macpict ||
+                 word == W::kw_pmmetafile || word == W::kw_dibitmap || word == W::kw_wbitmap)
+            m_picture.kind = word == W::kw_dibitmap || word == W::kw_wbitmap ? 4 : 3;
+        else if (word == W::kw_picw)
             m_picture.picw = param;
-        else if (word == "pich")
+        else if (word == W::kw_pich)
             m_picture.pich = param;
-        else if (word == "picwgoal")
+        else if (word == W::kw_picwgoal)
             m_picture.goalw = param;
-        else if (word == "pichgoal")
+        else if (word == W::kw_pichgoal)
             m_picture.goalh = param;
-        else if (word == "picscalex")
+        else if (word == W::kw_picscalex)
             m_picture.scalex = param;
-        else if (word == "picscaley")
+        else if (word == W::kw_picscaley)
             m_picture.scaley = param;
         else if (star)
             state.dest = Dest::Skip;
@@ -973,148 +1479,148 @@ void RtfParser::ControlWord(const QByteArray& word, bool hasParam, int param)
     const bool capture = state.dest == Dest::FieldInst || state.dest == Dest::Footnote;
 
     // Document settings.
-    if (word == "ansi") {
+    if (word == W::kw_ansi) {
         m_ansiCodePage = 1252;
-    } else if (word == "ansicpg") {
+    } else if (word == W::kw_ansicpg) {
         m_ansiCodePage = param;
-    } else if (word == "mac") {
+    } else if (word == W::kw_mac) {
         m_ansiCodePage = 10000;
-    } else if (word == "pc") {
+    } else if (word == W::kw_pc) {
         m_ansiCodePage = 437;
-    } else if (word == "pca") {
+    } else if (word == W::kw_pca) {
         m_ansiCodePage = 850;
-    } else if (word == "deff") {
+    } else if (word == W::kw_deff) {
         m_defaultFont = param;
         if (m_stack.size() <= 2)
             m_stack.front().chr.font = state.chr.font = param;
-    } else if (word == "uc") {
+    } else if (word == W::kw_uc) {
         state.uc = std::clamp(param, 0, kMaxUnicodeSkip);
-    } else if (word == "u") {
+    } else if (word == W::kw_u) {
         EmitUnicode(param);
         m_ucSkip = state.uc;
     }
     // Special characters.
-    else if (word == "par" || word == "sect") {
+    else if (word == W::kw_par || word == W::kw_sect) {
         if (text)
             ParagraphBreak();
         else if (capture)
             EmitText(QStringLiteral(" "));
-    } else if (word == "line") {
+    } else if (word == W::kw_line) {
         EmitText(text ? QString(QChar(QChar::LineSeparator)) : QStringLiteral(" "));
-    } else if (word == "tab") {
+    } else if (word == W::kw_tab) {
         EmitText(QStringLiteral("\t"));
-    } else if (word == "page") {
+    } else if (word == W::kw_page) {
         if (text)
             PageBreak();
-    } else if (word == "emdash") {
+    } else if (word == W::kw_emdash) {
         EmitText(QString(QChar(0x2014)));
-    } else if (word == "endash") {
+    } else if (word == W::kw_endash) {
         EmitText(QString(QChar(0x2013)));
-    } else if (word == "bullet") {
+    } else if (word == W::kw_bullet) {
         EmitText(QString(QChar(0x2022)));
-    } else if (word == "lquote") {
+    } else if (word == W::kw_lquote) {
         EmitText(QString(QChar(0x2018)));
-    } else if (word == "rquote") {
+    } else if (word == W::kw_rquote) {
         EmitText(QString(QChar(0x2019)));
-    } else if (word == "ldblquote") {
+    } else if (word == W::kw_ldblquote) {
         EmitText(QString(QChar(0x201C)));
-    } else if (word == "rdblquote") {
+    } else if (word == W::kw_rdblquote) {
         EmitText(QString(QChar(0x201D)));
-    } else if (word == "emspace") {
+    } else if (word == W::kw_emspace) {
         EmitText(QString(QChar(0x2003)));
-    } else if (word == "enspace") {
+    } else if (word == W::kw_enspace) {
         EmitText(QString(QChar(0x2002)));
-    } else if (word == "qmspace") {
+    } else if (word == W::kw_qmspace) {
         EmitText(QString(QChar(0x2005)));
     }
     // Tables.
-    else if (word == "trowd") {
+    else if (word == W::kw_trowd) {
         m_rowCellDefs = 0;
-    } else if (word == "cellx") {
+    } else if (word == W::kw_cellx) {
         ++m_rowCellDefs;
-    } else if (word == "intbl") {
+    } else if (word == W::kw_intbl) {
         FlushRun();
         state.para.inTable = true;
-    } else if (word == "itap") {
+    } else if (word == W::kw_itap) {
         FlushRun();
         state.para.inTable = param > 0;
-    } else if (word == "cell") {
+    } else if (word == W::kw_cell) {
         if (text)
             CellEnd();
-    } else if (word == "row") {
+    } else if (word == W::kw_row) {
         if (text)
             RowEnd();
-    } else if (word == "nestcell") {
+    } else if (word == W::kw_nestcell) {
         EmitText(QStringLiteral("\t"));
-    } else if (word == "nestrow") {
+    } else if (word == W::kw_nestrow) {
         if (text)
             ParagraphBreak();
     }
     // Paragraph formats.
-    else if (word == "pard") {
+    else if (word == W::kw_pard) {
         FlushRun();
         state.para = ParaProps();
-    } else if (word == "ql" || word == "qc" || word == "qr" || word == "qj") {
+    } else if (word == W::kw_ql || word == W::kw_qc || word == W::kw_qr || word == W::kw_qj) {
         FlushRun();
-        state.para.align = word == "ql" ? 0 : word == "qc" ? 1 : word == "qr" ? 2 : 3;
-    } else if (word == "li" || word == "lin") {
+        state.para.align = word == W::kw_ql ? 0 : word == W::kw_qc ? 1 : word == W::kw_qr ? 2 : 3;
+    } else if (word == W::kw_li || word == W::kw_lin) {
         state.para.li = param;
-    } else if (word == "ri" || word == "rin") {
+    } else if (word == W::kw_ri || word == W::kw_rin) {
         state.para.ri = param;
-    } else if (word == "fi") {
+    } else if (word == W::kw_fi) {
         state.para.fi = param;
-    } else if (word == "sb") {
+    } else if (word == W::kw_sb) {
         state.para.sb = param;
-    } else if (word == "sa") {
+    } else if (word == W::kw_sa) {
         state.para.sa = param;
     }
     // Character formats.
-    else if (word == "plain") {
+    else if (word == W::kw_plain) {
         const int link = state.chr.link;
         state.chr = CharProps();
         state.chr.font = m_defaultFont;
         state.chr.link = link;
-    } else if (word == "b") {
+    } else if (word == W::kw_b) {
         state.chr.bold = on;
-    } else if (word == "i") {
+    } else if (word == W::kw_i) {
         state.chr.italic = on;
-    } else if (word == "strike" || word == "striked") {
+    } else if (word == W::kw_strike || word == W::kw_striked) {
         state.chr.strike = on;
-    } else if (word == "ul" || word == "ulw" || word == "ulth") {
+    } else if (word == W::kw_ul || word == W::kw_ulw || word == W::kw_ulth) {
         state.chr.underline = on ? 1 : 0;
-    } else if (word == "uldb") {
+    } else if (word == W::kw_uldb) {
         state.chr.underline = on ? 2 : 0;
-    } else if (word == "uld") {
+    } else if (word == W::kw_uld) {
         state.chr.underline = on ? 3 : 0;
-    } else if (word == "uldash" || word == "uldashd" || word == "uldashdd") {
+    } else if (word == W::kw_uldash || word == W::kw_uldashd || word == W::kw_uldashdd) {
         state.chr.underline = on ? 4 : 0;
-    } else if (word == "ulwave") {
+    } else if (word == W::kw_ulwave) {
         state.chr.underline = on ? 5 : 0;
-    } else if (word == "ulnone") {
+    } else if (word == W::kw_ulnone) {
         state.chr.underline = 0;
-    } else if (word == "f") {
+    } else if (word == W::kw_f) {
         state.chr.font = param;
-    } else if (word == "fs") {
+    } else if (word == W::kw_fs) {
         state.chr.halfPoints = hasParam ? std::clamp(param, 2, 3276) : 24;
-    } else if (word == "cf") {
+    } else if (word == W::kw_cf) {
         state.chr.fg = std::max(param, 0);
-    } else if (word == "cb" || word == "highlight" || word == "chcbpat") {
+    } else if (word == W::kw_cb || word == W::kw_highlight || word == W::kw_chcbpat) {
         state.chr.bg = std::max(param, 0);
-    } else if (word == "super") {
+    } else if (word == W::kw_super) {
         state.chr.vertical = 1;
-    } else if (word == "sub") {
+    } else if (word == W::kw_sub) {
         state.chr.vertical = 2;
-    } else if (word == "nosupersub") {
+    } else if (word == W::kw_nosupersub) {
         state.chr.vertical = 0;
-    } else if (word == "up") {
+    } else if (word == W::kw_up) {
         state.chr.vertical = param > 0 ? 1 : 0;
-    } else if (word == "dn") {
+    } else if (word == W::kw_dn) {
         state.chr.vertical = param > 0 ? 2 : 0;
-    } else if (word == "caps") {
+    } else if (word == W::kw_caps) {
         state.chr.caps = on ? 1 : 0;
-    } else if (word == "scaps") {
+    } else if (word == W::kw_scaps) {
         state.chr.caps = on ? 2 : 0;
-    } else if (word == "v") {
+    } else if (word == W::kw_v) {
         state.chr.hidden = on;
     }
 }

@@ -29,7 +29,8 @@ public:
     explicit Writer(const QTextDocument& document) : m_doc(document)
     {
         m_defaultFamily = document.defaultFont().family();
-        m_defaultPoints = document.defaultFont().pointSizeF() > 0 ? document.defaultFont().pointSizeF() : 12.0;
+        m_defaultPoints =
+            document.defaultFont().pointSizeF() > 0 ? document.defaultFont().pointSizeF() : 12.0;
         FontIndex(m_defaultFamily);
     }
     QString Run();
@@ -92,8 +93,8 @@ QString Writer::Run()
     if (!m_colors.isEmpty()) {
         head += "{\\colortbl;";
         for (const QColor& c : m_colors)
-            head += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" +
-                    QByteArray::number(c.blue()) + ';';
+            head += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) +
+                    "\\blue" + QByteArray::number(c.blue()) + ';';
         head += '}';
     }
     return QString::fromLatin1(head + m_out + '}');
@@ -274,8 +275,8 @@ void Writer::WriteImage(const QTextImageFormat& format)
     const qreal width = format.width() > 0 ? format.width() : size.width();
     const qreal height = format.height() > 0 ? format.height() : size.height();
     m_out += "{\\pict\\" + kind + "blip\\picw" + QByteArray::number(size.width()) + "\\pich" +
-             QByteArray::number(size.height()) + "\\picwgoal" + QByteArray::number(Twips(width)) + "\\pichgoal" +
-             QByteArray::number(Twips(height)) + ' ' + bytes.toHex() + '}';
+             QByteArray::number(size.height()) + "\\picwgoal" + QByteArray::number(Twips(width)) +
+             "\\pichgoal" + QByteArray::number(Twips(height)) + ' ' + bytes.toHex() + '}';
 }
 
 void Writer::WriteText(const QString& text)

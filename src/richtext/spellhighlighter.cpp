@@ -1,7 +1,7 @@
 #include "richtext/spellhighlighter.h"
 
-#include "richtext/spellchecksession.h"
 #include "richtext/spellchecker.h"
+#include "richtext/spellchecksession.h"
 
 SpellHighlighter::SpellHighlighter(QTextDocument* document, SpellChecker& checker)
     : QSyntaxHighlighter(document), m_checker(checker)

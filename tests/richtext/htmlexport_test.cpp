@@ -45,11 +45,13 @@ TEST(HtmlExport, ParagraphsAndCharacterFormatsUseThePostingTags)
         const char* html;
     } cases[] = {
         {"{\\rtf1 one\\par two}", "<p>one</p>\r\n<p>two</p>"},
-        {"{\\rtf1 a{\\b b}{\\i c}{\\ul d}{\\strike e}}", "<p>a<b>b</b><i>c</i><u>d</u><strike>e</strike></p>"},
+        {"{\\rtf1 a{\\b b}{\\i c}{\\ul d}{\\strike e}}",
+         "<p>a<b>b</b><i>c</i><u>d</u><strike>e</strike></p>"},
         {"{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs24\\cf1 x}",
          "<p><font face=\"Arial\" size=\"3\" color=\"#ff0000\">x</font></p>"},
         {"{\\rtf1 1 < 2 & 3 > \"q\"}", "<p>1 &lt; 2 &amp; 3 &gt; &quot;q&quot;</p>"},
-        {"{\\rtf1\\qc mid\\par\\pard\\qr end}", "<div align=\"center\">mid</div>\r\n<div align=\"right\">end</div>"},
+        {"{\\rtf1\\qc mid\\par\\pard\\qr end}",
+         "<div align=\"center\">mid</div>\r\n<div align=\"right\">end</div>"},
         {"{\\rtf1 a\\line b}", "<p>a<br>b</p>"},
         {"{\\rtf1 {\\super 2}{\\sub 3}}", "<p><sup>2</sup><sub>3</sub></p>"},
     };
@@ -81,8 +83,9 @@ TEST(HtmlExport, PicturesBecomeNumberedGifFilesInThePictureFolder)
     html.remove(QRegularExpression(QStringLiteral("</?font[^>]*>")));
     const QString first = folder.Ctx().DataFolder() + QStringLiteral("5.gif");
     const QString second = folder.Ctx().DataFolder() + QStringLiteral("6.gif");
-    EXPECT_EQ(html, QStringLiteral("<p>a<IMG SRC=\"%1\" WIDTH=30 HEIGHT=20>b<IMG SRC=\"%2\" WIDTH=8 HEIGHT=8></p>")
-                        .arg(first, second));
+    EXPECT_EQ(html,
+              QStringLiteral("<p>a<IMG SRC=\"%1\" WIDTH=30 HEIGHT=20>b<IMG SRC=\"%2\" WIDTH=8 HEIGHT=8></p>")
+                  .arg(first, second));
     EXPECT_EQ(store.counter, 6);
     for (const QString& path : {first, second}) {
         QImageReader reader(path);

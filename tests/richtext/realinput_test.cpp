@@ -58,10 +58,10 @@ TEST_P(RealSample, TextFormatsListTableAndPictureComeThrough)
     QTextDocument document;
     LoadFixture(QLatin1String(GetParam()), document);
     const QString plain = RichText::SaveAsPlainText(document);
-    for (const char* want : {"Plain text,", "bold words", "italic words", "First item", "Second item", "Third item",
-                             "Cell one", "Cell two", "A picture:", "Accents: caf\u00E9, na\u00EFve, \u00C6r\u00F8sk\u00F8bing.",
-                             "Greek: \u03B1\u03B2\u03B3.", "Russian: \u041F\u0440\u0438\u0432\u0435\u0442.",
-                             "Euro: \u20AC."})
+    for (const char* want :
+         {"Plain text,", "bold words", "italic words", "First item", "Second item", "Third item", "Cell one",
+          "Cell two", "A picture:", "Accents: caf\u00E9, na\u00EFve, \u00C6r\u00F8sk\u00F8bing.",
+          "Greek: \u03B1\u03B2\u03B3.", "Russian: \u041F\u0440\u0438\u0432\u0435\u0442.", "Euro: \u20AC."})
         EXPECT_TRUE(plain.contains(QString::fromUtf8(want))) << want << "\nin:\n" << plain.toStdString();
     // The list numbers are text, as the import markers need them.
     EXPECT_TRUE(plain.contains(QRegularExpression(QStringLiteral("1\\.\\s*First item"))));
@@ -87,9 +87,9 @@ TEST(RealQuiz, MarkersAndQuestionTextsReadInOrder)
         LoadFixture(QLatin1String(name), document);
         const QString plain = RichText::SaveAsPlainText(document);
         qsizetype from = 0;
-        for (const char* want : {"Science Quiz", "$S$ Answer every question.", "1. What is the chemical symbol",
-                                 "A. H2O", "B. CO2", "2. Which planet is called the red planet?", "A. Venus",
-                                 "B. Mars"}) {
+        for (const char* want :
+             {"Science Quiz", "$S$ Answer every question.", "1. What is the chemical symbol", "A. H2O",
+              "B. CO2", "2. Which planet is called the red planet?", "A. Venus", "B. Mars"}) {
             const qsizetype at = plain.indexOf(QLatin1String(want), from);
             EXPECT_GE(at, 0) << want << "\nin:\n" << plain.toStdString();
             from = std::max(from, at);

@@ -68,8 +68,8 @@ TEST(RichTextEditor, ToolbarFormatsTheSelection)
     editor.Action(QStringLiteral("undo"))->trigger();
     editor.Action(QStringLiteral("undo"))->trigger();
     EXPECT_FALSE(editor.Rtf().contains(QLatin1String("\\b ")));
-    for (const char* name : {"color", "italic", "underline", "alignLeft", "alignRight", "justify", "picture", "redo",
-                             "cut", "copy", "paste"})
+    for (const char* name : {"color", "italic", "underline", "alignLeft", "alignRight", "justify", "picture",
+                             "redo", "cut", "copy", "paste"})
         EXPECT_NE(editor.Action(QLatin1String(name)), nullptr) << name;
 }
 
@@ -89,7 +89,8 @@ TEST(RichTextEditor, PicturesAreInsertedAtTheirSizeAndSavedEmbedded)
     // Not a GIF: fitted into 3000 x 1000 twips, keeping its shape.
     EXPECT_NEAR(images.first().width(), 1000 / 15.0 * 2, 0.01);
     EXPECT_NEAR(images.first().height(), 1000 / 15.0, 0.01);
-    EXPECT_EQ(images.first().property(QTextFormat::ImageTitle).toString(), QStringLiteral("Click to load pic.png"));
+    EXPECT_EQ(images.first().property(QTextFormat::ImageTitle).toString(),
+              QStringLiteral("Click to load pic.png"));
     EXPECT_TRUE(editor.Rtf().contains(QLatin1String("\\pngblip")));
     const QString bad = dir.filePath(QStringLiteral("bad.gif"));
     QFile file(bad);
@@ -148,7 +149,7 @@ TEST(SpellCheckDialog, WalksEveryFieldWithTheUsersChoices)
         } else if (auto* spell = qobject_cast<SpellCheckDialog*>(modal)) {
             ++step;
             spell->ChangeTo()->setText(spell->CurrentWord() == QLatin1String("Marz") ? QStringLiteral("Mars")
-                                                                                      : QStringLiteral("the"));
+                                                                                     : QStringLiteral("the"));
             spell->OnChange();
         }
     });

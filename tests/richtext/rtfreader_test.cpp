@@ -78,8 +78,8 @@ std::vector<FixtureCase> SharedCases()
         {"pandoc-link.rtf", {"pandoc"}, {"HYPERLINK"}},
         {"pandoc-bookmark.rtf", {"Bookmark_1", "click me"}, {"HYPERLINK", "bkmk"}},
         {"pandoc-formatting.rtf",
-         {"This is a test of formatting.", "This is hidden: .", "Small Caps", "bold", "italics", "bold and italics", "underlined",
-          "strikeout", "xsuperscript", "xsubscript"},
+         {"This is a test of formatting.", "This is hidden: .", "Small Caps", "bold", "italics",
+          "bold and italics", "underlined", "strikeout", "xsuperscript", "xsubscript"},
          {"John MacFarlane", "Normal", "heading"}},
         {"pandoc-list_simple.rtf", {"one", "two", "sub", "new list"}, {}},
         {"pandoc-list_legacy.rtf", {"1.\tA", "Numbered", "List", "\u2022\tA", "Bulleted"}, {}},
@@ -100,8 +100,9 @@ std::vector<FixtureCase> SharedCases()
         {"rtfpipe-headers_footers.rtf", {"Body Text", "Body Text page 2", "Body Text page 3"}, {}},
         {"rtfpipe-fields_simple_format_switch.rtf", {}, {"MERGEFORMAT", "\\*"}},
         {"rtfpipe-Test01.rtf",
-         {"Hellou RTF World", "with some symbols: \"\u03B1\u03B2\u03C7\"", "bold, bold+italic, bold+underlined, normal",
-          "different ways: [A] == [A] == [A] == [A]", "Unicode: [\u0393] - ANSI-fallback: [G]", "visible."},
+         {"Hellou RTF World", "with some symbols: \"\u03B1\u03B2\u03C7\"",
+          "bold, bold+italic, bold+underlined, normal", "different ways: [A] == [A] == [A] == [A]",
+          "Unicode: [\u0393] - ANSI-fallback: [G]", "visible."},
          {"should not appear", "this neither", "TX_RTF32", "[Normal]"}},
         {"rtfpipe-RtfParserTest_fail_0.rtf", {}, {}},
         {"rtfpipe-ImageSize-wordpad-wmf.rtf", {}, {}},
@@ -118,7 +119,8 @@ TEST(RtfReaderFixtures, EveryWordProcessorFileLoadsAndGivesItsText)
     ASSERT_GE(files.size(), 25) << "shared fixtures missing at " << kSharedFixtures.toStdString();
     for (const QString& name : files) {
         QTextDocument document;
-        EXPECT_TRUE(RtfReader::Read(ReadBytes(kSharedFixtures + u'/' + name), document)) << name.toStdString();
+        EXPECT_TRUE(RtfReader::Read(ReadBytes(kSharedFixtures + u'/' + name), document))
+            << name.toStdString();
         const QString plain = RichText::SaveAsPlainText(document);
         EXPECT_FALSE(plain.trimmed().isEmpty() && ImageCount(document) == 0) << name.toStdString();
         // Nothing of the RTF syntax may leak into the text.
@@ -157,7 +159,8 @@ TEST(RtfReaderFixtures, WordCharacterFormatsSurvive)
     EXPECT_TRUE(FormatAt(document, QStringLiteral("strikeout")).fontStrikeOut());
     EXPECT_EQ(FormatAt(document, QStringLiteral("superscript")).verticalAlignment(),
               QTextCharFormat::AlignSuperScript);
-    EXPECT_EQ(FormatAt(document, QStringLiteral("subscript")).verticalAlignment(), QTextCharFormat::AlignSubScript);
+    EXPECT_EQ(FormatAt(document, QStringLiteral("subscript")).verticalAlignment(),
+              QTextCharFormat::AlignSubScript);
     EXPECT_EQ(FormatAt(document, QStringLiteral("formatting")).fontCapitalization(), QFont::AllUppercase);
     EXPECT_EQ(FormatAt(document, QStringLiteral("Small Caps")).fontCapitalization(), QFont::SmallCaps);
 }
@@ -207,7 +210,8 @@ TEST(RtfReaderFixtures, TablesBecomeTablesWithTheirCells)
 TEST(RtfReaderFixtures, WordPadMetafilePicturesBecomePlaceholderBoxes)
 {
     QTextDocument document;
-    RtfReader::Read(ReadBytes(kSharedFixtures + QStringLiteral("/rtfpipe-ImageSize-wordpad-wmf.rtf")), document);
+    RtfReader::Read(ReadBytes(kSharedFixtures + QStringLiteral("/rtfpipe-ImageSize-wordpad-wmf.rtf")),
+                    document);
     EXPECT_EQ(ImageCount(document), 2);
 }
 
@@ -254,12 +258,13 @@ TEST(RtfReaderSyntax, SmallCasesGiveTheExpectedText)
 TEST(RtfReaderSyntax, CharacterAndParagraphFormatsAreRead)
 {
     QTextDocument document;
-    RtfReader::Read(QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
-                               "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-                               "\\pard\\qc\\li720\\ri360\\fi-360\\sb240\\sa120 {\\f1\\fs32\\cf1\\highlight2 big}"
-                               "\\par\\pard\\qr right\\par\\pard\\qj just\\par\\pard\\b bold\\b0  plain\\par"
-                               "\\pard\\ul under\\ulnone\\strike struck\\strike0{\\super 2}{\\sub 3}\\page next}"),
-                    document);
+    RtfReader::Read(
+        QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+                   "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                   "\\pard\\qc\\li720\\ri360\\fi-360\\sb240\\sa120 {\\f1\\fs32\\cf1\\highlight2 big}"
+                   "\\par\\pard\\qr right\\par\\pard\\qj just\\par\\pard\\b bold\\b0  plain\\par"
+                   "\\pard\\ul under\\ulnone\\strike struck\\strike0{\\super 2}{\\sub 3}\\page next}"),
+        document);
     const QTextCharFormat big = FormatAt(document, QStringLiteral("big"));
     EXPECT_EQ(big.fontFamilies().toStringList().value(0), QStringLiteral("Courier New"));
     EXPECT_EQ(big.fontPointSize(), 16.0);
@@ -272,9 +277,10 @@ TEST(RtfReaderSyntax, CharacterAndParagraphFormatsAreRead)
     EXPECT_DOUBLE_EQ(first.textIndent(), -24.0);
     EXPECT_DOUBLE_EQ(first.topMargin(), 16.0);
     EXPECT_DOUBLE_EQ(first.bottomMargin(), 8.0);
-    EXPECT_EQ(document.findBlock(document.find(QStringLiteral("right")).position()).blockFormat().alignment() &
-                  Qt::AlignHorizontal_Mask,
-              Qt::AlignRight);
+    EXPECT_EQ(
+        document.findBlock(document.find(QStringLiteral("right")).position()).blockFormat().alignment() &
+            Qt::AlignHorizontal_Mask,
+        Qt::AlignRight);
     EXPECT_EQ(document.findBlock(document.find(QStringLiteral("just")).position()).blockFormat().alignment() &
                   Qt::AlignHorizontal_Mask,
               Qt::AlignJustify);
@@ -297,7 +303,8 @@ TEST(RtfReaderSyntax, PngPicturesAreShownAtTheirGoalSize)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     QTextDocument document;
-    RtfReader::Read("{\\rtf1 x{\\pict\\pngblip\\picwgoal1500\\pichgoal750\\picscalex200 " + png.toHex() + "}y}",
+    RtfReader::Read("{\\rtf1 x{\\pict\\pngblip\\picwgoal1500\\pichgoal750\\picscalex200 " + png.toHex() +
+                        "}y}",
                     document);
     EXPECT_EQ(ImageCount(document), 1);
     QTextCursor cursor(&document);

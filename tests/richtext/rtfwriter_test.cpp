@@ -50,9 +50,10 @@ void BuildRichDocument(QTextDocument& document)
     centred.setTextIndent(-24);
     centred.setTopMargin(8);
     cursor.insertBlock(centred);
-    cursor.insertText(QStringLiteral("caf\u00E9 \u20AC \u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600\ttab") +
-                          QChar(QChar::LineSeparator) + QStringLiteral("line"),
-                      plain);
+    cursor.insertText(
+        QStringLiteral("caf\u00E9 \u20AC \u041F\u0440\u0438\u0432\u0435\u0442 \U0001F600\ttab") +
+            QChar(QChar::LineSeparator) + QStringLiteral("line"),
+        plain);
     QTextBlockFormat breakBefore;
     breakBefore.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     cursor.insertBlock(breakBefore);
@@ -108,7 +109,8 @@ TEST(RtfWriter, ReadingBackGivesTheSameTextAndFormats)
     const QString first = RtfWriter::Write(original);
     QTextDocument reread;
     ASSERT_TRUE(RtfReader::Read(first, reread));
-    EXPECT_EQ(RichText::SaveAsPlainText(reread).toStdString(), RichText::SaveAsPlainText(original).toStdString());
+    EXPECT_EQ(RichText::SaveAsPlainText(reread).toStdString(),
+              RichText::SaveAsPlainText(original).toStdString());
     EXPECT_EQ(RtfWriter::Write(reread).toStdString(), first.toStdString());
 
     EXPECT_EQ(FormatOf(reread, QStringLiteral("bold")).fontWeight(), QFont::Bold);
@@ -121,14 +123,17 @@ TEST(RtfWriter, ReadingBackGivesTheSameTextAndFormats)
     EXPECT_EQ(fancy.foreground().color(), QColor(200, 10, 20));
     EXPECT_EQ(fancy.background().color(), QColor(250, 250, 0));
     EXPECT_EQ(FormatOf(reread, QStringLiteral("2")).verticalAlignment(), QTextCharFormat::AlignSuperScript);
-    EXPECT_EQ(FormatOf(reread, QStringLiteral("link")).anchorHref(), QStringLiteral("http://example.org/a?b=1"));
-    const QTextBlockFormat centred = reread.findBlock(reread.find(QStringLiteral("caf")).position()).blockFormat();
+    EXPECT_EQ(FormatOf(reread, QStringLiteral("link")).anchorHref(),
+              QStringLiteral("http://example.org/a?b=1"));
+    const QTextBlockFormat centred =
+        reread.findBlock(reread.find(QStringLiteral("caf")).position()).blockFormat();
     EXPECT_EQ(centred.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_DOUBLE_EQ(centred.leftMargin(), 48.0);
     EXPECT_DOUBLE_EQ(centred.textIndent(), -24.0);
     EXPECT_DOUBLE_EQ(centred.topMargin(), 8.0);
-    EXPECT_EQ(reread.findBlock(reread.find(QStringLiteral("new page")).position()).blockFormat().pageBreakPolicy(),
-              QTextFormat::PageBreak_AlwaysBefore);
+    EXPECT_EQ(
+        reread.findBlock(reread.find(QStringLiteral("new page")).position()).blockFormat().pageBreakPolicy(),
+        QTextFormat::PageBreak_AlwaysBefore);
     QTextTable* table = reread.find(QStringLiteral("r1c1")).currentTable();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->rows(), 2);
@@ -146,7 +151,8 @@ TEST(RtfWriter, RealFilesSurviveWriteReadWrite)
         const QString once = RtfWriter::Write(document);
         QTextDocument again;
         RtfReader::Read(once, again);
-        EXPECT_EQ(RichText::SaveAsPlainText(again).toStdString(), RichText::SaveAsPlainText(document).toStdString());
+        EXPECT_EQ(RichText::SaveAsPlainText(again).toStdString(),
+                  RichText::SaveAsPlainText(document).toStdString());
         EXPECT_EQ(RtfWriter::Write(again).toStdString(), once.toStdString());
     }
 }
@@ -178,7 +184,8 @@ TEST(RichTextExchange, StoredTextsLoadAsRtfOrPlain)
 
 TEST(RichTextExchange, EmptyLookingDocumentsSaveAsTheEmptyText)
 {
-    for (const char* stored : {"", "   ", "\r\n\r\n  ", "{\\rtf1 \\par \\par   }", "{\\rtf1 {\\b   }\\line }"}) {
+    for (const char* stored :
+         {"", "   ", "\r\n\r\n  ", "{\\rtf1 \\par \\par   }", "{\\rtf1 {\\b   }\\line }"}) {
         SCOPED_TRACE(stored);
         QTextDocument document;
         RichText::Load(document, QLatin1String(stored));

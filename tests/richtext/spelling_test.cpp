@@ -30,8 +30,8 @@ TEST(SpellChecker, ReportsMisspeltWordsOnly)
         const char* word;
         bool correct;
     } cases[] = {
-        {"teacher", true}, {"Teacher", true},  {"don't", true},  {"teh", false},
-        {"recieve", false}, {"H2O", true},     {"RNUM1", true},  {"", true},
+        {"teacher", true},  {"Teacher", true}, {"don't", true}, {"teh", false},
+        {"recieve", false}, {"H2O", true},     {"RNUM1", true}, {"", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Checker().IsCorrect(QLatin1String(c.word)), c.correct) << c.word;

@@ -140,11 +140,12 @@ void RichTextEditor::BuildToolBar()
         format.setFontItalic(on);
         MergeFormat(format);
     });
-    QAction* underline = add(QStringLiteral("underline"), tr("Underline"), QKeySequence::Underline, [this](bool on) {
-        QTextCharFormat format;
-        format.setFontUnderline(on);
-        MergeFormat(format);
-    });
+    QAction* underline =
+        add(QStringLiteral("underline"), tr("Underline"), QKeySequence::Underline, [this](bool on) {
+            QTextCharFormat format;
+            format.setFontUnderline(on);
+            MergeFormat(format);
+        });
     for (QAction* action : {bold, italic, underline})
         action->setCheckable(true);
     m_toolBar->addSeparator();
@@ -160,8 +161,8 @@ void RichTextEditor::BuildToolBar()
                       {"justify", "Justify", Qt::AlignJustify}};
     for (const auto& a : alignments) {
         const Qt::Alignment align = a.align;
-        QAction* action =
-            add(QLatin1String(a.name), tr(a.text), QKeySequence(), [this, align] { m_edit->setAlignment(align); });
+        QAction* action = add(QLatin1String(a.name), tr(a.text), QKeySequence(),
+                              [this, align] { m_edit->setAlignment(align); });
         action->setCheckable(true);
         aligns->addAction(action);
     }
@@ -214,10 +215,11 @@ void RichTextEditor::ShowCursorFormat()
     Action(QStringLiteral("italic"))->setChecked(font.italic());
     Action(QStringLiteral("underline"))->setChecked(font.underline());
     m_font->setCurrentFont(font);
-    m_size->setEditText(QString::number(font.pointSizeF() > 0 ? font.pointSizeF() : RichText::kDefaultPointSize));
+    m_size->setEditText(
+        QString::number(font.pointSizeF() > 0 ? font.pointSizeF() : RichText::kDefaultPointSize));
     const Qt::Alignment align = m_edit->alignment() & Qt::AlignHorizontal_Mask;
-    const char* name = align & Qt::AlignHCenter  ? "alignCenter"
-                       : align & Qt::AlignRight  ? "alignRight"
+    const char* name = align & Qt::AlignHCenter   ? "alignCenter"
+                       : align & Qt::AlignRight   ? "alignRight"
                        : align & Qt::AlignJustify ? "justify"
                                                   : "alignLeft";
     Action(QLatin1String(name))->setChecked(true);
@@ -269,7 +271,8 @@ bool RichTextEditor::InsertPicture(const QString& path)
         format.setWidth(image.width() * scale);
         format.setHeight(image.height() * scale);
     }
-    format.setProperty(QTextFormat::ImageTitle, QStringLiteral("Click to load ") + QFileInfo(path).fileName());
+    format.setProperty(QTextFormat::ImageTitle,
+                       QStringLiteral("Click to load ") + QFileInfo(path).fileName());
     m_edit->textCursor().insertImage(format);
     return true;
 }
@@ -278,11 +281,12 @@ void RichTextEditor::ChoosePicture()
 {
     const QString gifFilter = QStringLiteral("Gif Files (*.Gif *.gif)");
     QString selected = gifFilter;
-    const QString path = QFileDialog::getOpenFileName(this, tr("Picture"), QString(),
-                                                      QStringLiteral("All Files (*.*);;") + gifFilter, &selected);
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Picture"), QString(), QStringLiteral("All Files (*.*);;") + gifFilter, &selected);
     if (path.isEmpty())
         return;
     if (!InsertPicture(path))
-        QMessageBox::information(this, QString(),
-                                 QStringLiteral("Sorry, the graphic file you selected is not currently supported."));
+        QMessageBox::information(
+            this, QString(),
+            QStringLiteral("Sorry, the graphic file you selected is not currently supported."));
 }

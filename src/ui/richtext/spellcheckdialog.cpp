@@ -155,7 +155,8 @@ bool SpellCheckDialog::CheckFields(QWidget* parent, SpellChecker& checker, const
     return completed;
 }
 
-bool SpellCheckDialog::CheckFieldsAndReport(QWidget* parent, SpellChecker& checker, const QList<QWidget*>& fields)
+bool SpellCheckDialog::CheckFieldsAndReport(QWidget* parent, SpellChecker& checker,
+                                            const QList<QWidget*>& fields)
 {
     if (!CheckFields(parent, checker, fields))
         return false;
