@@ -328,7 +328,10 @@ public:
     {
         return m_store.ReadRaw(m_section, key, def);
     }
-    QString Raw(const char* key, const QString& def = QString()) const { return Raw(QLatin1String(key), def); }
+    QString Raw(const char* key, const QString& def = QString()) const
+    {
+        return Raw(QLatin1String(key), def);
+    }
     int Int(const QString& key, int def) const { return ToIntLoose(Raw(key, QString::number(def))); }
     int Int(const char* key, int def) const { return Int(QLatin1String(key), def); }
     // A count: negative reads as 0, and never more than `limit`.
@@ -447,14 +450,17 @@ void ReadStudent(const QStringList& lines, studenttype& s, int examCount, int da
             numbered(notes, noteSeen, n, line, eq);
         } else {
             single(key, "NF", nfSeen, nf, line, eq) || single(key, "NNOT", nnotSeen, nnot, line, eq) ||
-                single(key, "STWP", stwpSeen, stwp, line, eq) || single(key, "STWPB", stwpbSeen, stwpb, line, eq) ||
-                single(key, "PRWP", prwpSeen, prwp, line, eq) || single(key, "PRWPB", prwpbSeen, prwpb, line, eq) ||
+                single(key, "STWP", stwpSeen, stwp, line, eq) ||
+                single(key, "STWPB", stwpbSeen, stwpb, line, eq) ||
+                single(key, "PRWP", prwpSeen, prwp, line, eq) ||
+                single(key, "PRWPB", prwpbSeen, prwpb, line, eq) ||
                 single(key, "SQURL", squrlSeen, squrl, line, eq);
         }
     }
 
     const int room = int(Room(lines.size()));
-    const int fieldCount = std::max(std::clamp(ToIntLoose(nf), 0, std::min(kStudentFields, room)), classFields);
+    const int fieldCount =
+        std::max(std::clamp(ToIntLoose(nf), 0, std::min(kStudentFields, room)), classFields);
     s.fields.clear();
     s.fields.reserve(fieldCount);
     for (int f = 1; f <= fieldCount; ++f)
@@ -507,8 +513,9 @@ void ReadHeader(classtype& doc, const TMemIniFile2& store, const ScaleSet& scale
 void ReadFieldNames(classtype& doc, const TMemIniFile2& store)
 {
     const Reader f(store, kHeaderFields);
-    const int count = f.Count("NF", 0, std::min<qint64>(ClassLimits::kStudentFields,
-                                                         Room(store.ListEntries(kHeaderFields).size())));
+    const int count =
+        f.Count("NF", 0,
+                std::min<qint64>(ClassLimits::kStudentFields, Room(store.ListEntries(kHeaderFields).size())));
     doc.fieldNames.clear();
     if (count == 0) {
         doc.fieldNames = StandardStudentFields();
@@ -531,7 +538,9 @@ void ReadBody(classtype& doc, const TMemIniFile2& store, AppContext& context)
     doc.exams.assign(size_t(examCount), ExamType{});
     for (int e = 1; e <= examCount; ++e)
         doc.exams[size_t(e - 1)].name = h.Raw(Key("NE", e));
-    const int fieldCount = h.Count("NEF", 0, std::min<qint64>({kExamFields, kExamFieldValues / std::max(examCount, 1), room / std::max(examCount, 1) + 1}));
+    const int fieldCount = h.Count("NEF", 0,
+                                   std::min<qint64>({kExamFields, kExamFieldValues / std::max(examCount, 1),
+                                                     room / std::max(examCount, 1) + 1}));
     doc.examFieldNames.clear();
     for (ExamType& exam : doc.exams)
         exam.values = QStringList(fieldCount, QString());
@@ -608,7 +617,8 @@ void ReadBody(classtype& doc, const TMemIniFile2& store, AppContext& context)
         doc.categories.push_back(std::move(cat));
     }
     if (categories == 0)
-        doc.categories.push_back({QStringLiteral("Default"), QStringLiteral("100"), scales.FirstScaleName(), 0});
+        doc.categories.push_back(
+            {QStringLiteral("Default"), QStringLiteral("100"), scales.FirstScaleName(), 0});
 
     doc.terms.clear();
     const int terms = h.Count("TI", 1, std::min<qint64>(kTerms, room));
@@ -661,8 +671,9 @@ void ReadBody(classtype& doc, const TMemIniFile2& store, AppContext& context)
     }
 
     const Reader f(store, kHeaderFields);
-    const qint64 studentLimit = std::min<qint64>({kStudents, kScoreCells / std::max(examCount, 1),
-                                                  kAttendanceCells / std::max(days, 1), Room(store.SectionCount())});
+    const qint64 studentLimit =
+        std::min<qint64>({kStudents, kScoreCells / std::max(examCount, 1),
+                          kAttendanceCells / std::max(days, 1), Room(store.SectionCount())});
     const int studentCount = f.Count("NUMST", 0, studentLimit);
     doc.students.assign(size_t(studentCount), studenttype{});
     for (int n = 1; n <= studentCount; ++n)
@@ -732,9 +743,10 @@ void Normalise(classtype& doc, AppContext& context)
         doc.SetExamFieldValue(e, kExamMaxPoints, points);
         const QString method = doc.ExamFieldValue(e, kExamGradeMethod);
         if (method.startsWith(QLatin1Char('~'))) {
-            const bool usable = std::any_of(scales.Scales().begin(), scales.Scales().end(), [&](const ScaleType& s) {
-                return s.name == method && (s.owner == doc.classId || s.owner < 0);
-            });
+            const bool usable =
+                std::any_of(scales.Scales().begin(), scales.Scales().end(), [&](const ScaleType& s) {
+                    return s.name == method && (s.owner == doc.classId || s.owner < 0);
+                });
             if (!usable)
                 doc.SetExamFieldValue(e, kExamGradeMethod, QString());
         }

@@ -25,9 +25,9 @@ bool Confusable(QChar c)
 QChar PasswordCharacter()
 {
     static const QString choices = QStringLiteral("abcdefghijklmnopqrstuvwxyz"
-                                                "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                "0123456789"
-                                                "**********");
+                                                  "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                  "0123456789"
+                                                  "**********");
     // Passwords guard students' results on the web: they come from the
     // system's cryptographic source, never from the program's own.
     QRandomGenerator* random = QRandomGenerator::system();
@@ -104,7 +104,8 @@ void AddExam(classtype& doc, AppContext& context, const QString& name, const QSt
     doc.SetExamFieldValue(e, kExamTerm, term);
     doc.SetExamFieldValue(e, kExamDate, TodayStamp(context));
     static const char* const styles[] = {"Normal", "Fixed", "Check Mark", "Attendance", "Extra Credit"};
-    doc.SetExamFieldValue(e, kExamTestStyle, style >= 0 && style <= 4 ? QLatin1String(styles[style]) : QString());
+    doc.SetExamFieldValue(e, kExamTestStyle,
+                          style >= 0 && style <= 4 ? QLatin1String(styles[style]) : QString());
 
     for (studenttype& s : doc.students)
         s.SetScore(e, QString());
@@ -215,7 +216,8 @@ void MakeWebPasswords(classtype& doc, int student)
         if (s.studentId.isEmpty()) {
             if (doc.lastStudentNumber < INT_MAX)
                 ++doc.lastStudentNumber;
-            s.studentId = QString::number(doc.classId) + QLatin1Char('I') + QString::number(doc.lastStudentNumber);
+            s.studentId =
+                QString::number(doc.classId) + QLatin1Char('I') + QString::number(doc.lastStudentNumber);
         }
         if (s.studentPasswordState != 2) {
             s.studentPassword = fresh(QLatin1Char('S'));

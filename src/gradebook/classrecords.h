@@ -9,10 +9,10 @@
 // One attendance code; a student's day holds the 0-based code index.
 struct AttendanceCode
 {
-    QString name;           // ATTNDCN<c>
-    int colour = 0;         // ATTNDCL<c>: red in the low byte
-    bool shown = true;      // ATTNDVI<c>: letter shown on the sheet
-    double points = 0;      // ATTNDPT<c>: points a day with this code earns
+    QString name;               // ATTNDCN<c>
+    int colour = 0;             // ATTNDCL<c>: red in the low byte
+    bool shown = true;          // ATTNDVI<c>: letter shown on the sheet
+    double points = 0;          // ATTNDPT<c>: points a day with this code earns
     bool messageParents = true; // ATTNDEM<c>
 };
 

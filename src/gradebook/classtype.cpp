@@ -29,7 +29,8 @@ int TeamNumber(const QString& value)
 
 QStringList RequiredExamFields()
 {
-    return {kExamCategory, kExamTerm, kExamWeight, kExamMaxPoints, kExamGradeMethod, kExamDate, kExamTestStyle};
+    return {kExamCategory,    kExamTerm, kExamWeight,   kExamMaxPoints,
+            kExamGradeMethod, kExamDate, kExamTestStyle};
 }
 
 QStringList StandardTestStyles()

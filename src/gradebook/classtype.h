@@ -31,50 +31,50 @@ class classtype
 {
 public:
     // Stored values (the class file key in the comment).
-    QString className;        // CLASSNAME
-    QString courseId;         // CLASSIDNAME
-    QString description;      // CLASSDESCR
-    QString finalGradeMethod; // FGRADMETH: scale of the final grade
-    QString arrowMove;        // AMOVE: "Down" or "Right"
-    bool showTeamNames = false; // STEAM
-    bool popupLesson = false; // POPUPL
-    int sortMethod = 0;       // SMETHOD, -1 none
-    bool synchronised = false; // SYNCHRO
-    int classId = 0;          // IDNOC
-    int lastStudentNumber = 0; // HDNOC
-    bool modified = true;     // not stored
-    bool viewTerms = false;   // VOVT
-    bool autoPost = false;    // APOSTI
-    QStringList fieldNames;   // ClassHeaderFields F1..
+    QString className;                 // CLASSNAME
+    QString courseId;                  // CLASSIDNAME
+    QString description;               // CLASSDESCR
+    QString finalGradeMethod;          // FGRADMETH: scale of the final grade
+    QString arrowMove;                 // AMOVE: "Down" or "Right"
+    bool showTeamNames = false;        // STEAM
+    bool popupLesson = false;          // POPUPL
+    int sortMethod = 0;                // SMETHOD, -1 none
+    bool synchronised = false;         // SYNCHRO
+    int classId = 0;                   // IDNOC
+    int lastStudentNumber = 0;         // HDNOC
+    bool modified = true;              // not stored
+    bool viewTerms = false;            // VOVT
+    bool autoPost = false;             // APOSTI
+    QStringList fieldNames;            // ClassHeaderFields F1..
     std::vector<studenttype> students; // STUD1..
     std::vector<AttendanceCode> codes;
     std::vector<PendingMessage> pendingMessages;
-    QString attendanceStart;  // ATTNDS: the date of attendance day 1
+    QString attendanceStart;          // ATTNDS: the date of attendance day 1
     std::array<bool, 7> schoolDays{}; // ATTNDCD0..6, Sunday first
     std::vector<quint8> dayMarkers;   // ATTNDVD1..: 1 = holiday; the count is the number of days
-    bool showHolidays = false; // ATTNDSVD
-    bool attendanceGrade = false; // AATOG
-    int attendanceMaxPoints = 0;  // AATOGM
-    std::vector<ExamType> exams;  // NE1.. and their values
-    QStringList examFieldNames;   // NEF1..
-    QStringList examStatistics;   // NUMSSTAT1..
-    QStringList studentStatistics; // NUMSTUDSTAT1..
-    int groupSize = 0;            // GROUPNUM
+    bool showHolidays = false;        // ATTNDSVD
+    bool attendanceGrade = false;     // AATOG
+    int attendanceMaxPoints = 0;      // AATOGM
+    std::vector<ExamType> exams;      // NE1.. and their values
+    QStringList examFieldNames;       // NEF1..
+    QStringList examStatistics;       // NUMSSTAT1..
+    QStringList studentStatistics;    // NUMSTUDSTAT1..
+    int groupSize = 0;                // GROUPNUM
     std::vector<CategoryType> categories;
     std::vector<TermType> terms;
-    QStringList teamProjects;     // TEMN1..
-    int highestTeam = 0;          // not stored: largest team number in any team project
-    QStringList generalNotes;     // NGENN1..
+    QStringList teamProjects; // TEMN1..
+    int highestTeam = 0;      // not stored: largest team number in any team project
+    QStringList generalNotes; // NGENN1..
     std::vector<SChartType> charts;
 
     // Derived values, rebuilt by RecomputeClass (never stored). t = 0 is the
     // whole year, t = 1..T the terms; category-term cells held 0-based.
-    std::vector<double> examWeights;      // per exam
+    std::vector<double> examWeights;        // per exam
     std::vector<int> examCategoryPositions; // per exam, 0-based; K when none matches
-    QStringList termPointsPossible;       // t = 0..T
-    std::vector<double> categoryMaximum;  // per cell
-    std::vector<int> classDaysPerTerm;    // per term (0-based: term t at t - 1)
-    bool attendanceRecomputing = false;   // guard of the attendance step
+    QStringList termPointsPossible;         // t = 0..T
+    std::vector<double> categoryMaximum;    // per cell
+    std::vector<int> classDaysPerTerm;      // per term (0-based: term t at t - 1)
+    bool attendanceRecomputing = false;     // guard of the attendance step
 
     // Counts and lookups.
     int StudentCount() const { return int(students.size()); }

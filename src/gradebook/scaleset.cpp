@@ -95,7 +95,8 @@ void ScaleSet::LoadScales(const TMemIniFile2& store)
     }
     // Every scale has its own section and every grade its keys: a larger
     // count is damage (with room for a hand-written file that leaves keys out).
-    const int bounded = int(std::min<qint64>({count, kMaxScales, std::max<qint64>(store.SectionCount(), 100)}));
+    const int bounded =
+        int(std::min<qint64>({count, kMaxScales, std::max<qint64>(store.SectionCount(), 100)}));
     m_scales.reserve(size_t(bounded));
     for (int i = 1; i <= bounded; ++i) {
         const QString sec = ScaleSection(i);
@@ -105,8 +106,9 @@ void ScaleSet::LoadScales(const TMemIniFile2& store)
         s.interpolate = store.ReadFlag(sec, QStringLiteral("GPA4S"), false);
         s.owner = ToIntLoose(store.ReadRaw(sec, QStringLiteral("CUSTS"), QStringLiteral("-1")));
         const qint64 room = std::max<qint64>(store.ListEntries(sec).size(), 100);
-        const int grades = int(std::clamp<qint64>(ToIntLoose(store.ReadRaw(sec, QStringLiteral("NS"), QStringLiteral("0"))),
-                                                  0, std::min<qint64>(kMaxGrades, room)));
+        const int grades =
+            int(std::clamp<qint64>(ToIntLoose(store.ReadRaw(sec, QStringLiteral("NS"), QStringLiteral("0"))),
+                                   0, std::min<qint64>(kMaxGrades, room)));
         s.grades.reserve(size_t(grades));
         for (int j = 1; j <= grades; ++j) {
             GradeType g;
@@ -282,7 +284,7 @@ bool ScaleSet::EnsureGradePointScale()
     s.name = kGpaScaleName;
     s.interpolate = true;
     s.changeTime = NowStamp();
-    s.grades = {MakeGrade("4.0", 100, 100), MakeGrade("3.0", 90, 90), MakeGrade("2.0", 80, 80),
+    s.grades = {MakeGrade("4.0", 100, 100), MakeGrade("3.0", 90, 90),  MakeGrade("2.0", 80, 80),
                 MakeGrade("1.0", 70, 70),   MakeGrade("0.01", 60, 60), MakeGrade("0.0", 0, 0)};
     m_scales.push_back(std::move(s));
     return true;
@@ -335,7 +337,8 @@ QString ScaleSet::LookupGrade(int scale, double points, double score) const
         const double low = ToFloatLoose(earned->description);
         const double high = ToFloatLoose(next->description);
         if ((low > 0 || high > 0) && next->minScore > earned->minScore && p > earned->minScore)
-            result = TwoDecimals(low + (p - earned->minScore) * (high - low) / (next->minScore - earned->minScore));
+            result = TwoDecimals(low +
+                                 (p - earned->minScore) * (high - low) / (next->minScore - earned->minScore));
     }
     return result;
 }

@@ -8,9 +8,9 @@
 // to the class whose ID is the owner; every other scale is shared.
 struct ScaleType
 {
-    QString name;            // NAM
-    int owner = -1;          // CUSTS: -1 shared, else the owning class ID
-    qint32 changeTime = 0;   // CTIME: packed date and time of the last change
+    QString name;             // NAM
+    int owner = -1;           // CUSTS: -1 shared, else the owning class ID
+    qint32 changeTime = 0;    // CTIME: packed date and time of the last change
     bool interpolate = false; // GPA4S: numeric descriptions are interpolated
     std::vector<GradeType> grades;
 

@@ -44,7 +44,8 @@ classtype FullClass(AppContext& context)
     doc.attendanceGrade = true;
     doc.attendanceMaxPoints = 3;
     doc.codes.push_back({QStringLiteral("Late Bus"), 12345, false, 2.5, false});
-    doc.pendingMessages = {{QStringLiteral("Ana"), QStringLiteral("09-03-2026"), QStringLiteral("p@example.org")}};
+    doc.pendingMessages = {
+        {QStringLiteral("Ana"), QStringLiteral("09-03-2026"), QStringLiteral("p@example.org")}};
     doc.categories = {{QStringLiteral("Labs"), QStringLiteral("40"), kDefaultScaleName, 1},
                       {QStringLiteral("Tests"), QStringLiteral("60.5"), kPassFailScaleName, 0}};
     doc.teamProjects = QStringList{QStringLiteral("Team Project 1")};
@@ -67,7 +68,8 @@ classtype FullClass(AppContext& context)
     doc.students[2].SetField(1, QStringLiteral("Cy Odd"));
     doc.students[1].SetField(doc.FieldIndex(QStringLiteral("Team Project 1")), QStringLiteral("2"));
     doc.students[0].scores = QStringList{QStringLiteral("20"), QStringLiteral("A"), QString()};
-    doc.students[1].scores = QStringList{QStringLiteral("Exempt"), QStringLiteral("87.5"), QStringLiteral("9")};
+    doc.students[1].scores =
+        QStringList{QStringLiteral("Exempt"), QStringLiteral("87.5"), QStringLiteral("9")};
     doc.students[0].notes << QStringLiteral("{\\rtf1 note}\r\nsecond line") << QStringLiteral("plain");
     for (int d = 1; d <= 120; ++d)
         doc.students[1].attendance[size_t(d - 1)] = quint8(d % 5);
@@ -155,8 +157,8 @@ TEST_F(ClassFileTest, TextFormOfOneStudentHasItsSectionsInWriteOrder)
     for (const QString& line : text.split(QLatin1Char('\r')))
         if (line.startsWith(QLatin1Char('[')))
             sections << line;
-    EXPECT_EQ(sections.mid(0, 6), (QStringList{"[ClassH]", "[ClassHeaderFields]", "[ClassH]", "[ClassHeaderFields]",
-                                               "[STUD1]", "[GSH]"}));
+    EXPECT_EQ(sections.mid(0, 6), (QStringList{"[ClassH]", "[ClassHeaderFields]", "[ClassH]",
+                                               "[ClassHeaderFields]", "[STUD1]", "[GSH]"}));
     EXPECT_TRUE(text.contains(QStringLiteral("\rF11=Address-1\r"))); // trailing blank removed
 }
 
@@ -189,7 +191,8 @@ TEST_F(ClassFileTest, EmptyFileLoadsAsANewClassWithDefaults)
 
 TEST_F(ClassFileTest, OriginalLayoutReadsWithDefaultsAndNormalisation)
 {
-    TMemIniFile2 store(QStringLiteral(MW_TEST_DATA_DIR "/gradebook/original.csf"), {QString(), nullptr, false});
+    TMemIniFile2 store(QStringLiteral(MW_TEST_DATA_DIR "/gradebook/original.csf"),
+                       {QString(), nullptr, false});
     classtype doc;
     LoadClass(doc, store, false, Ctx());
     EXPECT_EQ(doc.className, QStringLiteral("Period 3 Biology"));
@@ -246,7 +249,8 @@ TEST_F(ClassFileTest, OriginalLayoutReadsWithDefaultsAndNormalisation)
 
 TEST_F(ClassFileTest, BriefLoadReadsOnlyTheHeaderAndFieldNames)
 {
-    TMemIniFile2 store(QStringLiteral(MW_TEST_DATA_DIR "/gradebook/original.csf"), {QString(), nullptr, false});
+    TMemIniFile2 store(QStringLiteral(MW_TEST_DATA_DIR "/gradebook/original.csf"),
+                       {QString(), nullptr, false});
     classtype doc;
     LoadClass(doc, store, true, Ctx());
     EXPECT_EQ(doc.className, QStringLiteral("Period 3 Biology"));
@@ -272,8 +276,11 @@ TEST_F(ClassFileTest, AttendanceIsWrittenInChunksOfFifty)
         TMemIniFile2 store;
         WriteClass(doc, store);
         QList<int> sizes;
-        for (int k = 1; store.KeyExists(QStringLiteral("STUD1"), QStringLiteral("PSDIN_") + QString::number(k)); ++k)
-            sizes << int(store.ReadRaw(QStringLiteral("STUD1"), QStringLiteral("PSDIN_") + QString::number(k), {}).size());
+        for (int k = 1;
+             store.KeyExists(QStringLiteral("STUD1"), QStringLiteral("PSDIN_") + QString::number(k)); ++k)
+            sizes << int(
+                store.ReadRaw(QStringLiteral("STUD1"), QStringLiteral("PSDIN_") + QString::number(k), {})
+                    .size());
         EXPECT_EQ(sizes, c.chunkSizes) << c.days << " days";
         if (c.days > 0)
             EXPECT_TRUE(store.ReadRaw(QStringLiteral("STUD1"), QStringLiteral("PSDIN_1"), {})
@@ -290,7 +297,8 @@ TEST_F(ClassFileTest, SavingAClassAlsoSavesTheSettings)
     TMemIniFile2 store(Ctx(), folder.Path(QStringLiteral("a.csf")));
     ASSERT_TRUE(SaveClass(doc, store, Ctx()));
     TMemIniFile2 master(folder.Path(QStringLiteral("TSETUP.TST")), {QString(), nullptr, false});
-    EXPECT_EQ(master.ReadRaw(QStringLiteral("GLOBALSETUP"), QStringLiteral("SCHN"), {}), QStringLiteral("Hillside High"));
+    EXPECT_EQ(master.ReadRaw(QStringLiteral("GLOBALSETUP"), QStringLiteral("SCHN"), {}),
+              QStringLiteral("Hillside High"));
     EXPECT_EQ(master.ReadRaw(QStringLiteral("GSH"), QStringLiteral("NGS"), {}), QStringLiteral("2"));
 }
 
@@ -316,12 +324,17 @@ TEST_F(ClassFileTest, NewClassIdSkipsIdsInUseOnceTheCounterPassesOneHundred)
 TEST_F(ClassFileTest, DamagedFilesLoadWhatTheyCanQuickly)
 {
     const char* const damaged[] = {
-        "[ClassH]\r\nCLASSNAME=Kept\r\nIDNOC=5\r\nNE=2147483647\r\nNEF=2147483647\r\n[ClassHeaderFields]\r\nNUMST=999999999\r\n",
+        "[ClassH]\r\nCLASSNAME=Kept\r\nIDNOC=5\r\nNE=2147483647\r\nNEF=2147483647\r\n[ClassHeaderFields]"
+        "\r\nNUMST=999999999\r\n",
         "[ClassH]\r\nCLASSNAME=Kept\r\nIDNOC=5\r\nATTNDVD=99999999\r\nATTNDCN=999999\r\nAAEMPN=99999999\r\n",
-        "[ClassH]\r\nCLASSNAME=Kept\r\nIDNOC=5\r\nNUMSCHA=1000000\r\nSCHART0_NS=2000000000\r\nSCHART0_NPS=2000000000\r\n",
-        "[ClassH]\r\nCLASSNAME=Kept\r\nIDNOC=5\r\nCN=-3\r\nTI=-1\r\nTEM=1e9\r\nNGENN=999999999\r\nNUMSSTAT=77777777\r\n",
-        "[ClassH]\r\nCLASSNAME=Kept\r\nIDNOC=5\r\nSMETHOD=3x\r\nATTNDS=13-45-2026\r\nTI=1\r\nTISD1=garbage\r\n",
-        "[ClassH]\r\nCLASSNAME=Kept\r\nIDNOC=5\r\nGROUPNUM=-7\r\n[ClassHeaderFields]\r\nNF=99999999\r\nNUMST=1\r\n"
+        "[ClassH]\r\nCLASSNAME=Kept\r\nIDNOC=5\r\nNUMSCHA=1000000\r\nSCHART0_NS=2000000000\r\nSCHART0_NPS="
+        "2000000000\r\n",
+        "[ClassH]\r\nCLASSNAME=Kept\r\nIDNOC=5\r\nCN=-3\r\nTI=-1\r\nTEM=1e9\r\nNGENN=999999999\r\nNUMSSTAT="
+        "77777777\r\n",
+        "[ClassH]\r\nCLASSNAME=Kept\r\nIDNOC=5\r\nSMETHOD=3x\r\nATTNDS=13-45-2026\r\nTI=1\r\nTISD1="
+        "garbage\r\n",
+        "[ClassH]\r\nCLASSNAME=Kept\r\nIDNOC=5\r\nGROUPNUM=-7\r\n[ClassHeaderFields]\r\nNF=99999999\r\nNUMST="
+        "1\r\n"
         "[STUD1]\r\nNF=2147483647\r\nNNOT=2147483647\r\nES0=x\r\nES01=y\r\nES99999999999=z\r\n",
         "[ClassH]\r\nCLASSNAME=Kept\r\nIDNOC=5\r\nNE=1\r\nATTNDVD=3\r\n[ClassHeaderFields]\r\nNUMST=1\r\n"
         "[STUD1]\r\nPSDIN_1=!\xff\xe9\r\nPSDIN_2=BBBB\r\n",
@@ -339,7 +352,8 @@ TEST_F(ClassFileTest, DamagedFilesLoadWhatTheyCanQuickly)
         EXPECT_EQ(doc.classId, 5) << text;
         EXPECT_GE(doc.StudentCount(), 1) << text;
         EXPECT_GE(doc.CodeCount(), 1) << text;
-        EXPECT_LE(qint64(doc.StudentCount()) * std::max(doc.ExamCount(), 1), ClassLimits::kScoreCells) << text;
+        EXPECT_LE(qint64(doc.StudentCount()) * std::max(doc.ExamCount(), 1), ClassLimits::kScoreCells)
+            << text;
         EXPECT_LE(doc.DayCount(), ClassLimits::kDays) << text;
         EXPECT_GE(doc.groupSize, 0) << text;
         for (const studenttype& s : doc.students)
@@ -350,9 +364,10 @@ TEST_F(ClassFileTest, DamagedFilesLoadWhatTheyCanQuickly)
 TEST_F(ClassFileTest, DamagedValuesTakeTheirDefaults)
 {
     TMemIniFile2 store;
-    store.LoadFromBytes(QByteArray(
-        "[ClassH]\r\nIDNOC=5\r\nSMETHOD=3x\r\nATTNDS=13-45-2026\r\nTI=2\r\nTISD1=garbage\r\nTISD2=02-01-2027\r\n"
-        "ATTNDVD=3\r\nNE=1\r\n[ClassHeaderFields]\r\nNUMST=1\r\n[STUD1]\r\nPSDIN_1=!D\xe9\r\nES0=x\r\nES01=y\r\n"));
+    store.LoadFromBytes(QByteArray("[ClassH]\r\nIDNOC=5\r\nSMETHOD=3x\r\nATTNDS=13-45-2026\r\nTI=2\r\nTISD1="
+                                   "garbage\r\nTISD2=02-01-2027\r\n"
+                                   "ATTNDVD=3\r\nNE=1\r\n[ClassHeaderFields]\r\nNUMST=1\r\n[STUD1]\r\nPSDIN_"
+                                   "1=!D\xe9\r\nES0=x\r\nES01=y\r\n"));
     classtype doc;
     LoadClass(doc, store, false, Ctx());
     EXPECT_EQ(doc.sortMethod, -1);

@@ -198,7 +198,8 @@ TEST_F(ClassOperationsTest, TermsKeepTheirExamsAndRefuseDuplicateStarts)
     EXPECT_EQ(doc.ExamsInTerm(2), 2);
     EXPECT_EQ(NewTermStartDate(doc, Ctx()), QStringLiteral("09-03-2026"));
     EXPECT_FALSE(ChangeTermStart(doc, Ctx(), 2, QStringLiteral("09-01-2026")));
-    EXPECT_EQ(folder.prompter.Messages().last(), QStringLiteral("You already have a term starting on this date."));
+    EXPECT_EQ(folder.prompter.Messages().last(),
+              QStringLiteral("You already have a term starting on this date."));
     EXPECT_TRUE(ChangeTermStart(doc, Ctx(), 2, QStringLiteral("10-01-2026")));
     EXPECT_EQ(doc.ExamFieldValue(1, kExamTerm), QStringLiteral("10-01-2026"));
     EXPECT_EQ(doc.NthExamOfTerm(2, 2), 2);
@@ -249,10 +250,10 @@ TEST_F(ClassOperationsTest, AttendanceFollowsTheEarliestTermStart)
         const char* termStart;
         std::vector<quint8> days;
     } cases[] = {
-        {"09-01-2026", "09-03-2026", {3}},           // later term: two days dropped
+        {"09-01-2026", "09-03-2026", {3}},             // later term: two days dropped
         {"09-01-2026", "08-30-2026", {0, 0, 1, 2, 3}}, // earlier term: two days in front
         {"09-01-2026", "09-01-2026", {1, 2, 3}},
-        {"09-01-2026", "01-01-2099", {}},            // far later: all days dropped
+        {"09-01-2026", "01-01-2099", {}}, // far later: all days dropped
     };
     for (const Case& c : cases) {
         doc.attendanceStart = QLatin1String(c.start);

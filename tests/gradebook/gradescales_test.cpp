@@ -31,10 +31,10 @@ TEST_F(GradebookTest, LookupGradeOnStandardAndGradePointScales)
         double points, score;
         const char* expected;
     } cases[] = {
-        {standard, 100, 89.99, "B"}, {standard, 100, 90, "A"},   {standard, 100, 0, "F"},
-        {standard, 100, -1, ""},     {standard, 0, 45, "F"},     {standard, 0, 95, "A"},
-        {standard, 50, 45, "A"},     {gpa, 100, 95, "3.50"},     {gpa, 100, 100, "4.00"},
-        {gpa, 100, 90, "3.00"},      {gpa, 100, 55, "0.01"},     {0, 100, 50, "N/A"},
+        {standard, 100, 89.99, "B"}, {standard, 100, 90, "A"}, {standard, 100, 0, "F"},
+        {standard, 100, -1, ""},     {standard, 0, 45, "F"},   {standard, 0, 95, "A"},
+        {standard, 50, 45, "A"},     {gpa, 100, 95, "3.50"},   {gpa, 100, 100, "4.00"},
+        {gpa, 100, 90, "3.00"},      {gpa, 100, 55, "0.01"},   {0, 100, 50, "N/A"},
         {-1, 100, 50, "N/A"},        {99, 100, 50, ""},
     };
     for (const Case& c : cases)
@@ -77,7 +77,8 @@ TEST_F(GradebookTest, ScalesRoundTripThroughTheMasterFileSorted)
 
     TestDataFolder other;
     QFile::remove(other.Path(QStringLiteral("TSETUP.TST")));
-    ASSERT_TRUE(QFile::copy(folder.Path(QStringLiteral("TSETUP.TST")), other.Path(QStringLiteral("TSETUP.TST"))));
+    ASSERT_TRUE(
+        QFile::copy(folder.Path(QStringLiteral("TSETUP.TST")), other.Path(QStringLiteral("TSETUP.TST"))));
     InstallGradeScales(other.Ctx());
     other.Ctx().OpenMaster();
     ReadSettings(other.Ctx());
@@ -151,8 +152,8 @@ TEST_F(GradebookTest, FirstRunAddsTheGradePointScaleOnceAndSavesIt)
     bool found = false;
     const int count = onDisk.ReadRaw(QStringLiteral("GSH"), QStringLiteral("NGS"), QString()).toInt();
     for (int i = 1; i <= count; ++i)
-        found |= onDisk.ReadRaw(QStringLiteral("GSH") + QString::number(i), QStringLiteral("NAM"), QString()) ==
-                 kGpaScaleName;
+        found |= onDisk.ReadRaw(QStringLiteral("GSH") + QString::number(i), QStringLiteral("NAM"),
+                                QString()) == kGpaScaleName;
     EXPECT_TRUE(found);
     const int before = Scales().ScaleCount();
     EXPECT_FALSE(Scales().EnsureGradePointScale());
@@ -177,8 +178,8 @@ TEST_F(GradebookTest, ClassScalesAreFoundOnlyForTheirOwner)
         int found;
         bool available;
     } cases[] = {
-        {"~Curve:Quiz", 12, 3, true},         {"~Curve:Quiz", 13, -1, false},
-        {"~Curve:Quiz", -1, -1, true},        {"Default GradeScale", 77, 1, true},
+        {"~Curve:Quiz", 12, 3, true},          {"~Curve:Quiz", 13, -1, false},
+        {"~Curve:Quiz", -1, -1, true},         {"Default GradeScale", 77, 1, true},
         {"default gradescale", 77, -1, false}, {"", 1, -1, false},
     };
     for (const Case& c : cases) {
@@ -191,11 +192,13 @@ TEST_F(GradebookTest, ClassScalesAreFoundOnlyForTheirOwner)
 TEST_F(GradebookTest, ScaleTextFormHasNoTimesAndEndsLinesWithCarriageReturns)
 {
     const QString text = Scales().ScalesToText();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("[GSH]\rNGS=2\r[GSH1]\rNAM=Default GradeScale\rCUSTS=-1\rNS=6\r")));
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("[GSH]\rNGS=2\r[GSH1]\rNAM=Default GradeScale\rCUSTS=-1\rNS=6\r")));
     EXPECT_FALSE(text.contains(QStringLiteral("CTIME")));
     EXPECT_FALSE(text.contains(QStringLiteral("GPA4S")));
     EXPECT_FALSE(text.contains(QLatin1Char('\n')));
-    EXPECT_TRUE(text.contains(QStringLiteral("NS1GD=A\rNS1GM=90\rNS1GC=0\rNS1SPS=0\rNS1MUL=\rNS1GTA=95\rNS1GCL=0\r")));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("NS1GD=A\rNS1GM=90\rNS1GC=0\rNS1SPS=0\rNS1MUL=\rNS1GTA=95\rNS1GCL=0\r")));
 }
 
 TEST_F(GradebookTest, RetrievedScalesReplaceTheSetButKeepLocalInterpolation)
