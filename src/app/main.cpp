@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QThread>
 
 namespace {
@@ -102,9 +104,16 @@ int main(int argc, char* argv[])
 
     RunStartup(context);
 
-    WindowSet windows(context, takingScreenshots ? nullptr : &boxes);
+    // Pictures are taken at one size, and their window geometry never
+    // reaches the user's settings.
+    QTemporaryDir screenshotSettings;
     if (takingScreenshots)
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, screenshotSettings.path());
+    WindowSet windows(context, takingScreenshots ? nullptr : &boxes);
+    if (takingScreenshots) {
+        windows.MainForm().resize(1120, 680);
         return TakeScreenshots(windows.MainForm(), parser.value(screenshots));
+    }
     windows.MainForm().show();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 // entries without a file are left out, empty names read "No Name", and no
 // row cap hides documents that exist.
 
+#include "core/inidocument.h"
 #include "ui/main/cataloguelist.h"
 #include "ui/main/cataloguepage.h"
 #include "ui/main/themainform.h"
@@ -97,6 +98,31 @@ TEST(CatalogueList, ShowingAPageSelectsAllAgain)
     form.Pages()->setCurrentIndex(TTheMainForm::ReportsPage);
     EXPECT_EQ(page->Filter()->currentText(), QStringLiteral("All"));
     EXPECT_EQ(page->RowCount(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CatalogueList, ReadsEntriesAsTheCatalogueDoes)
+{
+    UiTestFolder f;
+    TMemIniFile2& master = f.Ctx().Master();
+    master.WriteRaw(QStringLiteral("TESTs"), QStringLiteral("NT"), QStringLiteral("4"));
+    master.LoadFromText(master.ToText() + QStringLiteral("[test1]\r\nfn=/a.tst\r\nN=Two~!~@!a1~lines\r\nN=second\r\n"
+                                                         "C=Quiz=Test\r\nX=1\r\n"
+                                                         "[TEST2]\r\nFN=/b.tst\r\n[TEST4]\r\nN=no file\r\n"));
+    const std::vector<CatalogueEntry> entries = ReadCatalogue(f.Ctx(), Category::Test);
+    ASSERT_EQ(entries.size(), 4u);
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        const CatalogueEntry expected = f.Ctx().Catalogue(Category::Test).GetEntry(i);
+        EXPECT_EQ(entries[size_t(i - 1)].fileName, expected.fileName);
+        EXPECT_EQ(entries[size_t(i - 1)].name, expected.name);
+        EXPECT_EQ(entries[size_t(i - 1)].category, expected.category);
+    }
+    EXPECT_EQ(entries[0].name, QStringLiteral("Two\r\nlines"));
+    EXPECT_EQ(entries[0].category, QStringLiteral("Quiz=Test"));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "ui/main/cataloguelist.h"
 
+#include "core/appcontext.h"
+#include "core/inidocument.h"
 #include "core/textutil.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -11,6 +14,22 @@ QString FilterKey(const QString& category)
     return TrimTrailingSpaces(category).toUpper();
 }
 
+// Most entries share a handful of category texts: each is folded once.
+class FilterKeys
+{
+public:
+    const QString& Of(const QString& category)
+    {
+        auto it = m_keys.constFind(category);
+        if (it == m_keys.cend())
+            it = m_keys.insert(category, FilterKey(category));
+        return *it;
+    }
+
+private:
+    QHash<QString, QString> m_keys;
+};
+
 } // namespace
 
 QString AllCategoriesFilter()
@@ -18,13 +37,38 @@ QString AllCategoriesFilter()
     return QStringLiteral("All");
 }
 
-std::vector<CatalogueEntry> ReadCatalogue(const FileIoObj& catalogue)
+std::vector<CatalogueEntry> ReadCatalogue(AppContext& context, Category category)
 {
+    FileIoObj& catalogue = context.Catalogue(category);
+    const TMemIniFile2& master = context.Master();
     const int count = catalogue.Count();
     std::vector<CatalogueEntry> entries;
     entries.reserve(size_t(std::max(count, 0)));
-    for (int i = 1; i <= count; ++i)
-        entries.push_back(catalogue.GetEntry(i));
+    const QString prefix = catalogue.Name();
+    for (int i = 1; i <= count; ++i) {
+        CatalogueEntry entry;
+        bool haveFile = false, haveName = false, haveCategory = false;
+        // Keys compare without case and the first line of a key wins, as in
+        // the document store.
+        for (const QString& line : master.ListEntries(prefix + QString::number(i))) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq < 0)
+                continue;
+            const QStringView key = QStringView(line).left(eq);
+            const QString value = line.mid(eq + 1);
+            if (!haveFile && key.compare(QLatin1String("FN"), Qt::CaseInsensitive) == 0) {
+                entry.fileName = UnescapeLineBreaks(value);
+                haveFile = true;
+            } else if (!haveName && key.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
+                entry.name = UnescapeLineBreaks(value);
+                haveName = true;
+            } else if (!haveCategory && key.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0) {
+                entry.category = UnescapeLineBreaks(value);
+                haveCategory = true;
+            }
+        }
+        entries.push_back(std::move(entry));
+    }
     return entries;
 }
 
@@ -32,8 +76,9 @@ QStringList CatalogueFilterEntries(const std::vector<CatalogueEntry>& entries, c
 {
     QStringList filter{AllCategoriesFilter()};
     QSet<QString> seen;
+    FilterKeys keys;
     for (const CatalogueEntry& entry : entries) {
-        const QString key = FilterKey(entry.category);
+        const QString& key = keys.Of(entry.category);
         if ((key.isEmpty() && !rules.offerEmptyCategory) || seen.contains(key))
             continue;
         seen.insert(key);
@@ -47,13 +92,14 @@ std::vector<CatalogueRow> CatalogueRows(const std::vector<CatalogueEntry>& entri
 {
     const bool all = filter.isEmpty() || filter == AllCategoriesFilter();
     const QString key = FilterKey(filter);
+    FilterKeys keys;
     std::vector<CatalogueRow> rows;
     rows.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         const CatalogueEntry& entry = entries[i];
         if (entry.fileName.isEmpty())
             continue;
-        if (!all && FilterKey(entry.category) != key)
+        if (!all && keys.Of(entry.category) != key)
             continue;
         QString text = entry.name;
         if (rules.tidyNames) {

@@ -2,6 +2,8 @@
 
 #include "core/fileioobj.h"
 
+class AppContext;
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -27,8 +29,9 @@ struct CatalogueListRules
 // "All": the filter entry that lists everything.
 QString AllCategoriesFilter();
 
-// Every catalogue entry, in order.
-std::vector<CatalogueEntry> ReadCatalogue(const FileIoObj& catalogue);
+// Every catalogue entry, in order, as FileIoObj::GetEntry reads them (one
+// look-up of the entry's section instead of three).
+std::vector<CatalogueEntry> ReadCatalogue(AppContext& context, Category category);
 
 // "All", then each distinct category text in order of first appearance.
 // Texts that differ only in case or trailing blanks are one entry, spelled

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CataloguePage::CataloguePage(FileIoObj& catalogue, CatalogueListRules rules, QWidget* parent)
-    : QWidget(parent), m_catalogue(catalogue), m_rules(rules)
+CataloguePage::CataloguePage(AppContext& context, Category category, CatalogueListRules rules, QWidget* parent)
+    : QWidget(parent), m_context(context), m_category(category), m_rules(rules)
 {
     auto* outer = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
@@ -75,7 +75,7 @@ void CataloguePage::SetSelectionButton(QPushButton* button)
 
 void CataloguePage::Refill()
 {
-    m_entries = ReadCatalogue(m_catalogue);
+    m_entries = ReadCatalogue(m_context, m_category);
     const QString chosen = m_filter->currentText();
     m_filling = true;
     m_filter->clear();

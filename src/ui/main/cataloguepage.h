@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class AppContext;
 class CatalogueListModel;
 class QComboBox;
 class QListView;
@@ -18,7 +19,7 @@ class CataloguePage : public QWidget
 {
     Q_OBJECT
 public:
-    CataloguePage(FileIoObj& catalogue, CatalogueListRules rules, QWidget* parent = nullptr);
+    CataloguePage(AppContext& context, Category category, CatalogueListRules rules, QWidget* parent = nullptr);
 
     QPushButton* AddButton(const QString& text, const QString& objectName);
     void AddButtonSpacing();
@@ -48,7 +49,8 @@ private:
     void FillList();
     void UpdateSelectionButtons();
 
-    FileIoObj& m_catalogue;
+    AppContext& m_context;
+    Category m_category;
     CatalogueListRules m_rules;
     std::vector<CatalogueEntry> m_entries;
     QComboBox* m_filter;

@@ -7,6 +7,7 @@
 #include "ui/main/cataloguecommands.h"
 #include "ui/main/cataloguepage.h"
 #include "ui/main/featuredispatch.h"
+#include "ui/main/masterfile.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -20,7 +21,7 @@ TSelectTest::TSelectTest(AppContext& context, QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     // Names as stored and every category, the empty one included: this is
     // the test editor's own view of its catalogue.
-    m_page = new CataloguePage(context.Catalogue(Category::Test), CatalogueListRules{true, false}, this);
+    m_page = new CataloguePage(context, Category::Test, CatalogueListRules{true, false}, this);
     layout->addWidget(m_page, 1);
     QPushButton* ok = m_page->AddButton(QStringLiteral("&OK"), QStringLiteral("ok"));
     ok->setDefault(true);
@@ -48,8 +49,7 @@ void TSelectTest::ShowFor(QWidget* owner)
 
 void TSelectTest::Opened(bool done)
 {
-    if (m_context.HasMaster())
-        m_context.Master().WriteToFile();
+    WriteMasterFile(m_context);
     if (done)
         accept();
 }
@@ -108,9 +108,7 @@ void TSelectTest::DeleteSelected()
         m_context.GetPrompter().Inform(QStringLiteral("No test is selected, please select one first."));
         return;
     }
-    if (CatalogueCommands::Delete(m_context, Category::Test, index, m_page->SelectedText())) {
-        if (m_context.HasMaster())
-            m_context.Master().WriteToFile();
-    }
+    if (CatalogueCommands::Delete(m_context, Category::Test, index, m_page->SelectedText()))
+        WriteMasterFile(m_context);
     m_page->Refill();
 }

@@ -10,6 +10,7 @@
 #include "ui/main/appicon.h"
 #include "ui/main/cataloguecommands.h"
 #include "ui/main/cataloguepage.h"
+#include "ui/main/masterfile.h"
 #include "ui/main/selecttest.h"
 
 #include <QAction>
@@ -166,7 +167,7 @@ CataloguePage* TTheMainForm::DocumentPage(Category category) const
 
 QWidget* TTheMainForm::BuildDocumentPage(Category category)
 {
-    auto* page = new CataloguePage(m_context.Catalogue(category), CatalogueListRules{false, true}, m_pages);
+    auto* page = new CataloguePage(m_context, category, CatalogueListRules{false, true}, m_pages);
     page->setObjectName(CategoryName(category).toLower() + QStringLiteral("Page"));
     m_documentPages[size_t(category)] = page;
     QPushButton* open = page->AddButton(QStringLiteral("&Open"), QStringLiteral("open"));
@@ -587,8 +588,7 @@ void TTheMainForm::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     ApplyCaptions();
-    if (m_context.HasMaster())
-        m_context.Master().WriteToFile();
+    WriteMasterFile(m_context);
     if (!m_shownOnce) {
         m_shownOnce = true;
         const int remembered = m_context.Settings().lastMainPage;
@@ -626,8 +626,7 @@ void TTheMainForm::RefillCurrentPage()
 
 void TTheMainForm::AfterCatalogueCommand(const FeatureResult& result)
 {
-    if (m_context.HasMaster())
-        m_context.Master().WriteToFile();
+    WriteMasterFile(m_context);
     if (result.editor)
         EditorOpened(result.editor);
     else

@@ -1,0 +1,21 @@
+#include "ui/main/masterfile.h"
+
+#include "core/appcontext.h"
+#include "core/inidocument.h"
+
+#include <QFile>
+
+bool WriteMasterFile(AppContext& context)
+{
+    if (!context.HasMaster())
+        return true;
+    TMemIniFile2& master = context.Master();
+    QFile current(master.FileName());
+    if (current.open(QIODevice::ReadOnly) && current.size() > 0) {
+        const QByteArray onDisk = current.readAll();
+        current.close();
+        if (onDisk == master.ToBytes())
+            return true;
+    }
+    return master.WriteToFile();
+}
