@@ -1,0 +1,146 @@
+#include "gradebook/ranks.h"
+
+#include "gradebook/classtype.h"
+#include "gradebook/workingscores.h"
+
+#include <algorithm>
+#include <functional>
+
+RankTable::RankTable(int count, int groups) : m_count(std::max(0, count)), m_groups(groups)
+{
+    m_rankTexts.reserve(m_count);
+    m_percentileTexts.reserve(m_count);
+    for (int r = 1; r <= m_count; ++r) {
+        m_rankTexts.append(QString::number(r));
+        m_percentileTexts.append(::PercentileText(r, m_count));
+    }
+}
+
+std::vector<int> RankTable::Ranks(const std::vector<double>& values) const
+{
+    std::vector<double> sorted(values);
+    std::sort(sorted.begin(), sorted.end(), std::greater<double>());
+    std::vector<int> ranks(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        // Values strictly greater come first in the descending order.
+        const auto firstNotGreater = std::lower_bound(sorted.begin(), sorted.end(), values[i], std::greater<double>());
+        ranks[i] = 1 + int(firstNotGreater - sorted.begin());
+    }
+    return ranks;
+}
+
+int RankTable::GroupNumber(int rank) const
+{
+    return ::GroupNumber(rank, m_count, m_groups);
+}
+
+QString PercentileText(int rank, int count)
+{
+    // No students: nobody to compare with, and no division by zero.
+    if (count <= 0)
+        return QStringLiteral("0");
+    // Whole-number arithmetic rounds the exact quotient half away from zero
+    // (it is never negative for a rank within 1..N).
+    const qint64 numerator = qint64(count - rank) * 100;
+    const qint64 rounded = numerator >= 0 ? (2 * numerator + count) / (2 * qint64(count))
+                                          : -((-2 * numerator + count) / (2 * qint64(count)));
+    return rounded == 0 ? QString() : QString::number(rounded);
+}
+
+int GroupNumber(int rank, int count, int groups)
+{
+    // Without grouping or students there are no groups, and no division by zero.
+    if (groups <= 0 || count <= 0)
+        return 0;
+    // G - rank x G / N truncated, in whole numbers so that exact boundaries
+    // (rank 15 of 30 in 4 groups gives exactly 2) never fall below by rounding.
+    const qint64 value = (qint64(groups) * count - qint64(rank) * groups);
+    return int(value >= 0 ? value / count : -((-value) / count));
+}
+
+namespace {
+
+// Fills one ranked column for every student.
+template <typename Store>
+void RankColumn(const RankTable& table, const std::vector<double>& values, bool withGroups, Store store)
+{
+    const std::vector<int> ranks = table.Ranks(values);
+    for (size_t n = 0; n < ranks.size(); ++n)
+        store(n, table.RankText(ranks[n]), table.PercentileText(ranks[n]),
+              withGroups ? table.GroupNumber(ranks[n]) : 0);
+}
+
+} // namespace
+
+void RankExams(classtype& doc)
+{
+    const int count = doc.StudentCount();
+    const int exams = doc.ExamCount();
+    const RankTable table(count, doc.groupSize);
+    for (studenttype& s : doc.students) {
+        s.examRanks = QStringList(exams, QString());
+        s.examPercentiles = QStringList(exams, QString());
+        s.examGroups.assign(size_t(exams), 0);
+    }
+    std::vector<double> values(static_cast<size_t>(count));
+    for (int e = 0; e < exams; ++e) {
+        for (int n = 0; n < count; ++n) {
+            const QStringList& working = doc.students[size_t(n)].workingScores;
+            // A skipped score ranks as 0 (ScoreValue of the marker is 0 too).
+            values[size_t(n)] = e < working.size() && working[e] != kSkipScore ? ScoreValue(working[e]) : 0.0;
+        }
+        RankColumn(table, values, true, [&](size_t n, const QString& rank, const QString& percentile, int group) {
+            studenttype& s = doc.students[n];
+            s.examRanks[e] = rank;
+            s.examPercentiles[e] = percentile;
+            s.examGroups[size_t(e)] = group;
+        });
+    }
+}
+
+void RankTerms(classtype& doc)
+{
+    const int count = doc.StudentCount();
+    const int terms = std::max(1, doc.TermCount()) + 1;
+    const RankTable table(count, doc.groupSize);
+    for (studenttype& s : doc.students) {
+        s.termRanks = QStringList(terms, QString());
+        s.termPercentiles = QStringList(terms, QString());
+        s.termGroups.assign(size_t(terms), 0);
+    }
+    std::vector<double> values(static_cast<size_t>(count));
+    for (int t = 0; t < terms; ++t) {
+        for (int n = 0; n < count; ++n) {
+            const QStringList& earned = doc.students[size_t(n)].pointsEarned;
+            values[size_t(n)] = t < earned.size() ? ScoreValue(earned[t]) : 0.0;
+        }
+        RankColumn(table, values, true, [&](size_t n, const QString& rank, const QString& percentile, int group) {
+            studenttype& s = doc.students[n];
+            s.termRanks[t] = rank;
+            s.termPercentiles[t] = percentile;
+            s.termGroups[size_t(t)] = group;
+        });
+    }
+}
+
+void RankCategories(classtype& doc)
+{
+    const int count = doc.StudentCount();
+    const int cells = std::max(1, doc.TermCount()) * doc.CategoryCount();
+    const RankTable table(count, doc.groupSize);
+    for (studenttype& s : doc.students) {
+        s.categoryRanks = QStringList(cells, QString());
+        s.categoryPercentiles = QStringList(cells, QString());
+    }
+    std::vector<double> values(static_cast<size_t>(count));
+    for (int c = 0; c < cells; ++c) {
+        for (int n = 0; n < count; ++n) {
+            const std::vector<double>& percent = doc.students[size_t(n)].categoryPercent;
+            values[size_t(n)] = size_t(c) < percent.size() ? percent[size_t(c)] : 0.0;
+        }
+        RankColumn(table, values, false, [&](size_t n, const QString& rank, const QString& percentile, int) {
+            doc.students[n].categoryRanks[c] = rank;
+            doc.students[n].categoryPercentiles[c] = percentile;
+        });
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "gradebook/examplan.h"
+
+#include <QString>
+#include <vector>
+
+class AppContext;
+class ScaleSet;
+class classtype;
+struct studenttype;
+
+// A score text as a number, exactly as ToFloatLoose reads it, but without
+// building a new string for the plain numbers that fill a grade sheet.
+double ScoreValue(const QString& text);
+
+// The working scores of one class: each entered score converted through the
+// scale that governs its exam (descriptions, exempt marks, curves,
+// interpolation), then each category's lowest grades dropped.
+class WorkingScores
+{
+public:
+    // Normalises the scale descriptions and writes every exam's effective
+    // scale into its "Grade Method", as the conversion reads it from there.
+    WorkingScores(classtype& doc, ScaleSet& scales, const ExamPlan& plan);
+
+    // Fills the student's working score texts, and for each exam (0-based)
+    // its value and whether it is skipped ("~SKIPSCORE").
+    void Prepare(studenttype& student, double* values, char* skipped) const;
+
+private:
+    struct Converted
+    {
+        QString text;
+        bool matched = false; // a grade description equalled the score
+    };
+    Converted Convert(int scale, int e, const QString& entered) const;
+    void Drop(int category, int drops, studenttype& student, double* values, char* skipped) const;
+
+    classtype& m_doc;
+    const ScaleSet& m_scales;
+    const ExamPlan& m_plan;
+    std::vector<int> m_examScale;             // 1-based scale per exam, -1 none
+    std::vector<std::vector<double>> m_numericDescriptions; // per scale and grade, -1 when not a number
+    std::vector<std::vector<int>> m_dropCandidates;         // per category: its exams with Max Points not 0
+    std::vector<int> m_drops;                                // per category
+};
+
+// The working scores of one student (1-based) or, with 0, of every student.
+void PrepareWorkingScores(classtype& doc, AppContext& context, int student = 0);
+
+// Sum of the student's counted working scores on the given exams (1-based)
+// over the sum of those exams' Max Points; 0 when nothing counts or that sum
+// is not positive, so an all-exempt category never divides by zero.
+double CategoryAverage(const classtype& doc, const studenttype& student, const std::vector<int>& exams);
