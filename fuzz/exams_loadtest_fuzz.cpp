@@ -8,6 +8,7 @@
 #include "core/scriptedprompter.h"
 #include "exams/testcompare.h"
 #include "exams/testfile.h"
+#include "exams/testoperations.h"
 #include "exams/teststate.h"
 
 #include <QDateTime>
@@ -57,7 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         file.write(reinterpret_cast<const char*>(data), qint64(size));
     }
-    LoadFrom(context, input);
+    const testtype first = LoadFrom(context, input);
+    // Saving thousands of questions a damaged count asked for is slow under
+    // the sanitizers and shows nothing new.
+    if (TotalQuestionCount(first) > 300 || first.SectionCount() > 100)
+        return 0;
 
     const QString saved = context.Paths().autoSaveTest;
     DeleteFileIfExists(saved);

@@ -107,7 +107,15 @@ struct ReadBudget
 void ReadQuestion(AppContext& context, const TMemIniFile2& doc, int s, int qn, questiontype& q,
                   ReadBudget& budget)
 {
-    const KeyReader r(doc, QuestionName(s, qn));
+    const QString name = QuestionName(s, qn);
+    if (!doc.SectionExists(name)) {
+        // Every key takes its default; a damaged count of thousands of
+        // missing questions costs no lookups.
+        q = questiontype{};
+        q.QS = QStringLiteral("0");
+        return;
+    }
+    const KeyReader r(doc, name);
     q.RANDQ = r.Flag(QStringLiteral("RANDQ"), false);
     q.UOEEE = r.Int(QStringLiteral("UOEEE"), 0);
     q.QT = r.Int(QStringLiteral("QT"), 0);

@@ -11,8 +11,8 @@ class TMemIniFile2;
 // exhaust memory; these are the bounds.
 namespace TestFileLimits {
 constexpr int kMaxSections = 1000;
-constexpr int kMaxQuestionsPerSection = 10000;
-constexpr int kMaxQuestions = 20000; // in the whole test
+constexpr int kMaxQuestionsPerSection = 5000;
+constexpr int kMaxQuestions = 10000; // in the whole test
 constexpr int kMaxInputRequests = 1000;
 constexpr int kMaxVariables = 1000;
 constexpr int kMaxGeneratedValues = 5000; // variables x versions of one question
