@@ -239,6 +239,9 @@ void WriteQuestion(TMemIniFile2& doc, int s, int qn, const questiontype& q)
     KeyWriter w(doc, QuestionName(s, qn));
     const int qc = std::clamp(q.QC, 0, kMaxChoices);
     const bool second = HasSecondTexts(q.QT);
+    // "True" and "False" are the choices of a true/false question; its
+    // choice texts are never stored.
+    const bool noTexts = q.QT == kTrueFalse;
     w.Flag(QStringLiteral("RANDQ"), q.RANDQ);
     w.Int(QStringLiteral("UOEEE"), q.UOEEE);
     w.Int(QStringLiteral("QT"), q.QT);
@@ -271,7 +274,7 @@ void WriteQuestion(TMemIniFile2& doc, int s, int qn, const questiontype& q)
             const DupeQuestionType& version = v <= int(q.versions.size()) ? q.versions[size_t(v - 1)] : none;
             for (int c = 1; c <= qc; ++c) {
                 w.Int(VersionKey(v, c, "TA"), version.TA[c]);
-                w.Text(VersionKey(v, c, "ANS"), version.ANS[c]);
+                w.Text(VersionKey(v, c, "ANS"), noTexts ? QString() : version.ANS[c]);
                 if (second)
                     w.Text(VersionKey(v, c, "ANM"), version.ANM[c]);
             }
@@ -323,7 +326,7 @@ void WriteQuestion(TMemIniFile2& doc, int s, int qn, const questiontype& q)
 
     for (int c = 1; c <= qc; ++c) {
         w.Int(ChoiceKey(c, "TA"), q.TA[c]);
-        w.Text(ChoiceKey(c, "ANS"), q.ANS[c]);
+        w.Text(ChoiceKey(c, "ANS"), noTexts ? QString() : q.ANS[c]);
         if (second)
             w.Text(ChoiceKey(c, "ANM"), q.ANM[c]);
     }

@@ -145,6 +145,29 @@ TEST_F(TestFileTest, FileInTheOriginalLayoutReadsWithTheDefaults)
     EXPECT_FALSE(TestModified(Ctx()));
 }
 
+TEST_F(TestFileTest, TrueFalseKeepsItsMarksAndNeverItsTexts)
+{
+    testtype t;
+    t.sections.push_back(std::make_unique<sectiontype>());
+    questiontype q;
+    q.QT = kTrueFalse;
+    q.QC = 2;
+    q.TA[2] = 1;
+    q.ANS[1] = "typed before the kind changed";
+    t.sections[0]->questions.push_back(std::make_unique<questiontype>(q));
+    CurrentTest(Ctx()) = t;
+    const QString path = TestPath("TF.TST");
+    UseFile(path);
+    ASSERT_TRUE(SaveTestFile(Ctx()));
+    TMemIniFile2 doc(path, TMemIniFile2::OpenOptions{});
+    EXPECT_EQ(doc.ReadRaw("1Quest1", "QC", QString()), "2");
+    EXPECT_EQ(doc.ReadRaw("1Quest1", "QC1ANS", "?"), "");
+    EXPECT_EQ(doc.ReadRaw("1Quest1", "QC1TA", QString()), "0");
+    EXPECT_EQ(doc.ReadRaw("1Quest1", "QC2TA", QString()), "1");
+    ASSERT_TRUE(LoadTestFile(Ctx(), false));
+    EXPECT_EQ(CurrentTest(Ctx()).sections[0]->questions[0]->ANS[1], "");
+}
+
 TEST_F(TestFileTest, LoadingAMissingFileReportsItAndCreatesNothing)
 {
     const QString path = TestPath("MISSING.TST");
