@@ -16,8 +16,10 @@
 namespace {
 
 // Working scores and results of the chosen students (0 = all), one student
-// at a time so the numbers of only one student are held at once.
-void ComputeStudents(classtype& doc, AppContext& context, const ExamPlan& plan, int student)
+// at a time. With `valuesByExam`, every student's working scores are also
+// kept as numbers, exam by exam, for the exam ranks.
+void ComputeStudents(classtype& doc, AppContext& context, const ExamPlan& plan, int student,
+                     std::vector<double>* valuesByExam = nullptr)
 {
     const WorkingScores scorer(doc, GradeScales(context), plan);
     const StudentResults results(doc, plan);
@@ -29,6 +31,10 @@ void ComputeStudents(classtype& doc, AppContext& context, const ExamPlan& plan, 
         studenttype& s = doc.students[size_t(n - 1)];
         scorer.Prepare(s, values.data(), skipped.data());
         results.Compute(s, values.data(), skipped.data());
+        if (valuesByExam)
+            for (int e = 0; e < plan.ExamCount(); ++e)
+                (*valuesByExam)[size_t(e) * size_t(doc.StudentCount()) + size_t(n - 1)] =
+                    skipped[size_t(e)] ? 0.0 : values[size_t(e)];
     }
 }
 
@@ -65,8 +71,9 @@ void RecomputeClass(classtype& doc, AppContext& context)
     // preparing every student's working scores before anything else.
     ExamWeights(doc);
     ClassTotals(doc, plan);
-    ComputeStudents(doc, context, plan, 0);
-    RankExams(doc);
+    std::vector<double> valuesByExam(size_t(doc.StudentCount()) * size_t(plan.ExamCount()));
+    ComputeStudents(doc, context, plan, 0, &valuesByExam);
+    RankExams(doc, valuesByExam);
     AttendanceCounts(doc, 0);
     RankTerms(doc);
     RankCategories(doc);

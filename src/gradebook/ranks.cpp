@@ -74,6 +74,20 @@ void RankColumn(const RankTable& table, const std::vector<double>& values, bool 
 
 void RankExams(classtype& doc)
 {
+    const size_t count = size_t(doc.StudentCount());
+    std::vector<double> valuesByExam(count * size_t(doc.ExamCount()));
+    for (size_t n = 0; n < count; ++n) {
+        const QStringList& working = doc.students[n].workingScores;
+        for (int e = 0; e < doc.ExamCount(); ++e)
+            // A skipped score ranks as 0 (ScoreValue of the marker is 0 too).
+            valuesByExam[size_t(e) * count + n] =
+                e < working.size() && working[e] != kSkipScore ? ScoreValue(working[e]) : 0.0;
+    }
+    RankExams(doc, valuesByExam);
+}
+
+void RankExams(classtype& doc, const std::vector<double>& valuesByExam)
+{
     const int count = doc.StudentCount();
     const int exams = doc.ExamCount();
     const RankTable table(count, doc.groupSize);
@@ -84,11 +98,11 @@ void RankExams(classtype& doc)
     }
     std::vector<double> values(static_cast<size_t>(count));
     for (int e = 0; e < exams; ++e) {
-        for (int n = 0; n < count; ++n) {
-            const QStringList& working = doc.students[size_t(n)].workingScores;
-            // A skipped score ranks as 0 (ScoreValue of the marker is 0 too).
-            values[size_t(n)] = e < working.size() && working[e] != kSkipScore ? ScoreValue(working[e]) : 0.0;
-        }
+        const size_t first = size_t(e) * size_t(count);
+        if (first + size_t(count) > valuesByExam.size())
+            break;
+        std::copy(valuesByExam.begin() + qint64(first), valuesByExam.begin() + qint64(first + size_t(count)),
+                  values.begin());
         RankColumn(table, values, true, [&](size_t n, const QString& rank, const QString& percentile, int group) {
             studenttype& s = doc.students[n];
             s.examRanks[e] = rank;

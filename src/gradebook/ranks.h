@@ -38,6 +38,9 @@ int GroupNumber(int rank, int count, int groups);
 
 // Per exam, ranked by the working score (a skipped score as 0).
 void RankExams(classtype& doc);
+// The same from the working scores already read as numbers, exam by exam
+// (exam e of student n at e x N + n, skipped scores as 0).
+void RankExams(classtype& doc, const std::vector<double>& valuesByExam);
 // Per term t = 0..T, ranked by points earned.
 void RankTerms(classtype& doc);
 // Per category-term cell, ranked by category percent; no group numbers.
