@@ -7,6 +7,8 @@
 #include "core/scriptedprompter.h"
 #include "core/secretstore.h"
 #include "core/startup.h"
+#include "exams/teststate.h"
+#include "gradebook/gradescales.h"
 #include "ui/main/appicon.h"
 #include "ui/main/themainform.h"
 #include "ui/main/windowset.h"
@@ -96,11 +98,12 @@ int main(int argc, char* argv[])
         context.SetPrinterCheck([] { return true; });
     }
 
-    // ---- The libraries that bring documents and editors install themselves
-    // here, before the start-up reads the settings and catalogues:
-    //   InstallExams(context);
-    //   InstallGradebook(context);
-    // ----
+    // The libraries that keep documents of their own install themselves
+    // before the start-up reads the settings and catalogues: the current test
+    // (cleared by the start-up and by a recovery) and the grade scales (read
+    // and written with the settings, "GPA GradeScale" on the first run).
+    InstallTestDocument(context);
+    InstallGradeScales(context);
 
     RunStartup(context);
 

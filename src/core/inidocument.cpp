@@ -15,11 +15,6 @@ namespace {
 
 const QString kLineBreakMarker = QStringLiteral("~!~@!a1~");
 
-QString Fold(QStringView text)
-{
-    return text.toString().toCaseFolded();
-}
-
 // A line break inside a name or value would start a new line in the file.
 QString NoLineBreaks(const QString& text)
 {
@@ -230,8 +225,8 @@ QByteArray TMemIniFile2::ToBytes() const
 void TMemIniFile2::Clear()
 {
     m_sections.clear();
-    m_sectionIndex.clear();
-    m_sectionsIndexed = true;
+    m_sectionTable.clear();
+    m_sectionsIndexed = false;
     m_text.clear();
     m_owned.clear();
 }
@@ -240,32 +235,57 @@ TMemIniFile2::Section& TMemIniFile2::AddSection(const QString& name)
 {
     m_sections.push_back(Section{name, {}, {}, false});
     if (m_sectionsIndexed) {
-        const QString folded = Fold(name);
-        if (!m_sectionIndex.contains(folded))
-            m_sectionIndex.insert(folded, qsizetype(m_sections.size()) - 1);
+        if (m_sections.size() * 2 > m_sectionTable.size())
+            m_sectionsIndexed = false; // rebuilt larger on the next lookup
+        else
+            InsertSection(qsizetype(m_sections.size()) - 1);
     }
     return m_sections.back();
+}
+
+void TMemIniFile2::InsertSection(qsizetype position) const
+{
+    const QStringView name = m_sections[size_t(position)].name;
+    const size_t mask = m_sectionTable.size() - 1;
+    size_t slot = FoldedHash(name) & mask;
+    while (true) {
+        const qint32 taken = m_sectionTable[slot];
+        if (taken == 0) {
+            m_sectionTable[slot] = qint32(position + 1);
+            return;
+        }
+        if (SameKey(m_sections[size_t(taken - 1)].name, name))
+            return; // the first section of a name is the one found
+        slot = (slot + 1) & mask;
+    }
 }
 
 void TMemIniFile2::IndexSections() const
 {
     if (m_sectionsIndexed)
         return;
-    m_sectionIndex.clear();
-    m_sectionIndex.reserve(qsizetype(m_sections.size()));
-    for (qsizetype i = 0; i < qsizetype(m_sections.size()); ++i) {
-        const QString folded = Fold(m_sections[size_t(i)].name);
-        if (!m_sectionIndex.contains(folded))
-            m_sectionIndex.insert(folded, i);
-    }
+    size_t capacity = 16;
+    while (capacity < m_sections.size() * 2)
+        capacity <<= 1;
+    m_sectionTable.assign(capacity, 0);
+    for (qsizetype i = 0; i < qsizetype(m_sections.size()); ++i)
+        InsertSection(i);
     m_sectionsIndexed = true;
 }
 
 const TMemIniFile2::Section* TMemIniFile2::FindSection(QStringView name) const
 {
     IndexSections();
-    const auto it = m_sectionIndex.constFind(Fold(name));
-    return it == m_sectionIndex.cend() ? nullptr : &m_sections[size_t(*it)];
+    const size_t mask = m_sectionTable.size() - 1;
+    size_t slot = FoldedHash(name) & mask;
+    while (true) {
+        const qint32 taken = m_sectionTable[slot];
+        if (taken == 0)
+            return nullptr;
+        if (SameKey(m_sections[size_t(taken - 1)].name, name))
+            return &m_sections[size_t(taken - 1)];
+        slot = (slot + 1) & mask;
+    }
 }
 
 TMemIniFile2::Section* TMemIniFile2::FindSection(QStringView name)
@@ -435,11 +455,10 @@ QStringList TMemIniFile2::ListEntries(const QString& section) const
 
 void TMemIniFile2::RemoveSection(const QString& section)
 {
-    IndexSections();
-    const auto it = m_sectionIndex.constFind(Fold(section));
-    if (it == m_sectionIndex.cend())
+    const Section* found = FindSection(section);
+    if (!found)
         return;
-    m_sections.erase(m_sections.begin() + *it);
+    m_sections.erase(m_sections.begin() + (found - m_sections.data()));
     m_sectionsIndexed = false;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -108,6 +107,9 @@ private:
     qsizetype FindLine(const Section& section, QStringView key) const;
     void IndexSection(const Section& section) const;
     void IndexSections() const;
+    // Puts a section position into the table unless an earlier section has
+    // the same name.
+    void InsertSection(qsizetype position) const;
     Section& AddSection(const QString& name);
 
     QString m_fileName;
@@ -117,8 +119,9 @@ private:
     QString m_text;            // the text as loaded
     std::vector<QString> m_owned; // lines written since
     std::vector<Section> m_sections;
-    mutable QHash<QString, qsizetype> m_sectionIndex; // folded name -> first section
-    mutable bool m_sectionsIndexed = true;
+    // Open-addressing table of section positions + 1, hashed by folded name.
+    mutable std::vector<qint32> m_sectionTable;
+    mutable bool m_sectionsIndexed = false;
 };
 
 // Multi-line text in one value: CR LF is stored as the marker "~!~@!a1~".
