@@ -15,17 +15,6 @@ namespace {
 
 const QString kLineBreakMarker = QStringLiteral("~!~@!a1~");
 
-// A line break inside a name or value would start a new line in the file.
-QString NoLineBreaks(const QString& text)
-{
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    QString out = text;
-    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return out;
-}
-
 // A hash that ignores case the way the key comparison does.
 quint32 FoldedHash(QStringView text)
 {
@@ -359,11 +348,11 @@ QString TMemIniFile2::ReadRaw(const QString& section, const QString& key, const 
 
 void TMemIniFile2::WriteRaw(const QString& section, const QString& key, const QString& value)
 {
-    const QString safeKey = NoLineBreaks(key);
+    const QString safeKey = ReplaceLineBreaksWithBlanks(key);
     Section* s = FindSection(section);
     if (!s)
-        s = &AddSection(NoLineBreaks(section));
-    const QString text = safeKey + QLatin1Char('=') + NoLineBreaks(value);
+        s = &AddSection(ReplaceLineBreaksWithBlanks(section));
+    const QString text = safeKey + QLatin1Char('=') + ReplaceLineBreaksWithBlanks(value);
     const qsizetype i = FindLine(*s, safeKey);
     if (i >= 0) {
         SetLine(s->lines[size_t(i)], text);

@@ -1,6 +1,8 @@
 #include "core/textutil.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -229,4 +231,62 @@ QString FloatToTextFixed(double value, int decimals)
     else
         text += QString(decimals - have, QLatin1Char('0'));
     return text;
+}
+
+namespace {
+
+
+// Digits and decimal exponent of value rounded to `significant` digits.
+QString PlainFromScientific(double value, int significant)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, value);
+    const QString text = QString::fromLatin1(buf);
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    QString mantissa = text.left(e);
+    const int exponent = text.mid(e + 1).toInt();
+    const bool negative = mantissa.startsWith(QLatin1Char('-'));
+    if (negative)
+        mantissa.remove(0, 1);
+    mantissa.remove(QLatin1Char('.'));
+    while (mantissa.size() > 1 && mantissa.endsWith(QLatin1Char('0')))
+        mantissa.chop(1);
+
+    // The point stands after digit (exponent + 1).
+    QString out;
+    const int pointAt = exponent + 1;
+    if (pointAt <= 0) {
+        out = QStringLiteral("0.") + QString(-pointAt, QLatin1Char('0')) + mantissa;
+    } else if (pointAt >= mantissa.size()) {
+        out = mantissa + QString(pointAt - mantissa.size(), QLatin1Char('0'));
+    } else {
+        out = mantissa.left(pointAt) + QLatin1Char('.') + mantissa.mid(pointAt);
+    }
+    if (negative)
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+} // namespace
+
+QString FloatToTextGeneral(double value)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        return QStringLiteral("0");
+    QString text = PlainFromScientific(value, 15);
+    // Rounding to 15 digits can carry the largest values past the range of a
+    // double; those keep all their digits so that they read back.
+    if (!std::isfinite(std::strtod(text.toLatin1().constData(), nullptr)))
+        text = PlainFromScientific(value, 17);
+    return text;
+}
+
+QString ReplaceLineBreaksWithBlanks(const QString& text)
+{
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return text;
+    QString out = text;
+    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return out;
 }

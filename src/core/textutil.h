@@ -17,6 +17,14 @@ double ToFloatLoose(const QString& text);
 // The store's own integer reader: decimal or 0x-hex, else the default.
 int ToIntOr(const QString& text, int defaultValue);
 
+// A plain decimal number with up to 15 significant digits and never an
+// exponent ("0.75", "100", "0.333333333333333"), so that the lenient reader
+// reads it back; not-finite values give "0".
+QString FloatToTextGeneral(double value);
+
+// Every CR and LF becomes a blank: for values stored on one line.
+QString ReplaceLineBreaksWithBlanks(const QString& text);
+
 QString TrimTrailingSpaces(const QString& text);
 QString TrimLeadingSpaces(const QString& text);
 QString RepeatChar(QChar c, int count);

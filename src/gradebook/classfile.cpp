@@ -162,7 +162,7 @@ private:
 void WriteKeys(const classtype& doc, KeySink& sink)
 {
     auto put = [&](const QString& section, const QString& key, const QString& value) {
-        sink.Put(section, key, WithoutLineBreaks(value));
+        sink.Put(section, key, ReplaceLineBreaksWithBlanks(value));
     };
     auto putEscaped = [&](const QString& section, const QString& key, const QString& value) {
         sink.Put(section, key, EscapeLineBreaks(value));

@@ -166,16 +166,16 @@ QString ScaleSet::ScalesToText() const
     for (int i = 1; i <= ScaleCount(); ++i) {
         const ScaleType& s = Scale(i);
         const QString sec = ScaleSection(i);
-        w.Put(sec, QStringLiteral("NAM"), WithoutLineBreaks(s.name));
+        w.Put(sec, QStringLiteral("NAM"), ReplaceLineBreaksWithBlanks(s.name));
         w.Put(sec, QStringLiteral("CUSTS"), QString::number(s.owner));
         w.Put(sec, QStringLiteral("NS"), QString::number(s.GradeCount()));
         for (int j = 1; j <= s.GradeCount(); ++j) {
             const GradeType& g = s.Grade(j);
-            w.Put(sec, GradeKey(j, "GD"), WithoutLineBreaks(g.description));
+            w.Put(sec, GradeKey(j, "GD"), ReplaceLineBreaksWithBlanks(g.description));
             w.Put(sec, GradeKey(j, "GM"), FloatToTextGeneral(g.minScore));
             w.Put(sec, GradeKey(j, "GC"), FloatToTextGeneral(g.third));
             w.Put(sec, GradeKey(j, "SPS"), QString::number(g.specialScore));
-            w.Put(sec, GradeKey(j, "MUL"), WithoutLineBreaks(g.multiplier));
+            w.Put(sec, GradeKey(j, "MUL"), ReplaceLineBreaksWithBlanks(g.multiplier));
             w.Put(sec, GradeKey(j, "GTA"), FloatToTextGeneral(g.pointsForAvg));
             w.Put(sec, GradeKey(j, "GCL"), QString::number(g.colour));
         }

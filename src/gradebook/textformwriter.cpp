@@ -18,23 +18,3 @@ void TextFormWriter::Put(const QString& section, const QString& key, const QStri
     m_text += QLatin1Char('\r');
 }
 
-QString FloatToTextGeneral(double value)
-{
-    if (!std::isfinite(value) || value == 0.0)
-        return QStringLiteral("0");
-    const QString text = QString::number(value, 'g', 15);
-    // An exponent would not read back through the lenient number reader.
-    if (text.contains(QLatin1Char('e')))
-        return FloatToTextShortest(value);
-    return text;
-}
-
-QString WithoutLineBreaks(const QString& text)
-{
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    QString out = text;
-    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return out;
-}

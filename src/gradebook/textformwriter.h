@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/textutil.h"
+
 #include <QString>
 
 // Builds the text form that server messages carry: one "key=value" line per
@@ -17,11 +19,3 @@ private:
     QString m_section;
     bool m_started = false;
 };
-
-// Numbers written the way the settings file holds its decimals: the shortest
-// text of at most 15 significant digits, "." as the decimal point.
-QString FloatToTextGeneral(double value);
-
-// A value stored verbatim cannot carry a line break into a file: each CR or
-// LF becomes a blank.
-QString WithoutLineBreaks(const QString& text);

@@ -5,6 +5,7 @@
 #include "core/textutil.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(LooseNumbers, IntegersKeepDigitsAndOnlyALeadingSign)
 {
@@ -58,6 +59,22 @@ TEST(NumberTexts, PatternsAndFixedDecimals)
     EXPECT_EQ(FloatToTextShortest(0.1), "0.1");
     EXPECT_EQ(FloatToTextShortest(1.0 / 3.0), "0.3333333333333333");
     EXPECT_EQ(FloatToTextShortest(-42), "-42");
+}
+
+TEST(NumberTexts, GeneralTextNeverHasAnExponent)
+{
+    const struct
+    {
+        double value;
+        const char* text;
+    } cases[] = {{1e-7, "0.0000001"}, {1e20, "100000000000000000000"}, {1.0 / 3.0, "0.333333333333333"},
+                 {-2.5, "-2.5"},      {0.1 + 0.2, "0.3"},             {100, "100"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FloatToTextGeneral(c.value), QString::fromLatin1(c.text)) << c.value;
+        EXPECT_DOUBLE_EQ(ToFloatLoose(FloatToTextGeneral(c.value)), c.value == 1.0 / 3.0 ? 0.333333333333333 : c.value);
+    }
+    EXPECT_EQ(FloatToTextGeneral(std::numeric_limits<double>::quiet_NaN()), "0");
+    EXPECT_EQ(ReplaceLineBreaksWithBlanks("a\r\nb\rc\nd"), "a  b c d");
 }
 
 TEST(NumberTexts, ThousandsCommaAndSmallHelpers)
