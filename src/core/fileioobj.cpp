@@ -68,11 +68,23 @@ void FileIoObj::WriteCount(int count)
 
 CatalogueEntry FileIoObj::GetEntry(int index) const
 {
-    const TMemIniFile2& master = m_context.Master();
-    const QString section = EntrySection(index);
-    return CatalogueEntry{ReadEscaped(master, section, QStringLiteral("FN"), QString()),
-                          ReadEscaped(master, section, QStringLiteral("N"), QString()),
-                          ReadEscaped(master, section, QStringLiteral("C"), QString())};
+    // One pass over the entry's section; the first line of a key wins, as
+    // in every lookup of the store.
+    CatalogueEntry entry;
+    bool haveFile = false, haveName = false, haveCategory = false;
+    m_context.Master().ForEachEntry(EntrySection(index), [&](QStringView key, QStringView value) {
+        if (key.size() == 2 && !haveFile && key.compare(QLatin1String("FN"), Qt::CaseInsensitive) == 0) {
+            entry.fileName = UnescapeLineBreaks(value.toString());
+            haveFile = true;
+        } else if (key.size() == 1 && !haveName && key.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
+            entry.name = UnescapeLineBreaks(value.toString());
+            haveName = true;
+        } else if (key.size() == 1 && !haveCategory && key.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0) {
+            entry.category = UnescapeLineBreaks(value.toString());
+            haveCategory = true;
+        }
+    });
+    return entry;
 }
 
 void FileIoObj::SetEntry(int index, const CatalogueEntry& entry)

@@ -11,6 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const QString kLineBreakMarker = QStringLiteral("~!~@!a1~");
@@ -30,6 +34,25 @@ quint32 FoldedHash(QStringView text)
         h = (h ^ u) * 16777619u;
     }
     return h;
+}
+
+// The first CR or LF at or after p, or end.
+const char16_t* FindLineEnd(const char16_t* p, const char16_t* end)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16('\r');
+    const __m128i lf = _mm_set1_epi16('\n');
+    while (end - p >= 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chunk, cr), _mm_cmpeq_epi16(chunk, lf)));
+        if (mask != 0)
+            return p + (__builtin_ctz(unsigned(mask)) / 2);
+        p += 8;
+    }
+#endif
+    while (p < end && *p != u'\r' && *p != u'\n')
+        ++p;
+    return p;
 }
 
 bool SameKey(QStringView a, QStringView b)
@@ -81,13 +104,8 @@ void TMemIniFile2::LoadFromText(const QString& text)
     Section* current = nullptr;
     qsizetype pos = 0;
     while (pos < size) {
-        qsizetype end = pos;
-        while (end < size) {
-            const char16_t c = data[end].unicode();
-            if (c == u'\r' || c == u'\n')
-                break;
-            ++end;
-        }
+        const char16_t* base = reinterpret_cast<const char16_t*>(data);
+        const qsizetype end = FindLineEnd(base + pos, base + size) - base;
         const qsizetype len = end - pos;
         if (len > 0) {
             const QChar first = data[pos];
@@ -223,6 +241,7 @@ void TMemIniFile2::Clear()
 TMemIniFile2::Section& TMemIniFile2::AddSection(const QString& name)
 {
     m_sections.push_back(Section{name, {}, {}, false});
+    m_sections.back().lines.reserve(4); // most sections are small: one allocation
     if (m_sectionsIndexed) {
         if (m_sections.size() * 2 > m_sectionTable.size())
             m_sectionsIndexed = false; // rebuilt larger on the next lookup
@@ -442,6 +461,20 @@ QStringList TMemIniFile2::ListEntries(const QString& section) const
     return entries;
 }
 
+void TMemIniFile2::ForEachEntry(const QString& section,
+                                const std::function<void(QStringView key, QStringView value)>& visit) const
+{
+    const Section* s = FindSection(section);
+    if (!s)
+        return;
+    for (const Line& line : s->lines) {
+        const QStringView view = LineView(line);
+        const qsizetype eq = view.indexOf(QLatin1Char('='));
+        if (eq >= 0)
+            visit(view.left(eq), view.mid(eq + 1));
+    }
+}
+
 void TMemIniFile2::RemoveSection(const QString& section)
 {
     const Section* found = FindSection(section);
@@ -523,7 +556,7 @@ QString EscapeLineBreaks(const QString& text)
 
 QString UnescapeLineBreaks(const QString& text)
 {
-    if (text.isEmpty() || !text.contains(kLineBreakMarker))
+    if (text.isEmpty() || !text.contains(QLatin1Char('~')) || !text.contains(kLineBreakMarker))
         return text;
     QString out = text;
     out.replace(kLineBreakMarker, QStringLiteral("\r\n"));

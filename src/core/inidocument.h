@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class AppContext;
@@ -62,6 +63,12 @@ public:
     QStringList ListKeys(const QString& section) const;
     QStringList ListSections() const;
     QStringList ListEntries(const QString& section) const;
+    // Calls visit(key, value) for every entry of the section that has a key,
+    // in order, without copying: the views are valid during the call only.
+    // Duplicate keys are all visited; a reader that wants the store's rule
+    // takes the first.
+    void ForEachEntry(const QString& section,
+                      const std::function<void(QStringView key, QStringView value)>& visit) const;
     void RemoveSection(const QString& section);
     void RemoveKey(const QString& section, const QString& key);
     void Clear();

@@ -26,8 +26,14 @@ namespace TextCodec {
 
 QString DecodeCp1252(const char* data, qsizetype size)
 {
-    // Latin-1 is the code page but for 0x80..0x9F; fix those up afterwards.
+    // Latin-1 is the code page but for 0x80..0x9F; fix those up afterwards,
+    // after a check without early exit that the compiler vectorises.
     QString out = QString::fromLatin1(data, size);
+    unsigned char any = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        any |= static_cast<unsigned char>(static_cast<unsigned char>(data[i]) - 0x80u) < 0x20u;
+    if (!any)
+        return out;
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = dst[i];
