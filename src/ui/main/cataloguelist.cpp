@@ -40,35 +40,11 @@ QString AllCategoriesFilter()
 std::vector<CatalogueEntry> ReadCatalogue(AppContext& context, Category category)
 {
     FileIoObj& catalogue = context.Catalogue(category);
-    const TMemIniFile2& master = context.Master();
     const int count = catalogue.Count();
     std::vector<CatalogueEntry> entries;
     entries.reserve(size_t(std::max(count, 0)));
-    const QString prefix = catalogue.Name();
-    for (int i = 1; i <= count; ++i) {
-        CatalogueEntry entry;
-        bool haveFile = false, haveName = false, haveCategory = false;
-        // Keys compare without case and the first line of a key wins, as in
-        // the document store.
-        for (const QString& line : master.ListEntries(prefix + QString::number(i))) {
-            const qsizetype eq = line.indexOf(QLatin1Char('='));
-            if (eq < 0)
-                continue;
-            const QStringView key = QStringView(line).left(eq);
-            const QString value = line.mid(eq + 1);
-            if (!haveFile && key.compare(QLatin1String("FN"), Qt::CaseInsensitive) == 0) {
-                entry.fileName = UnescapeLineBreaks(value);
-                haveFile = true;
-            } else if (!haveName && key.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
-                entry.name = UnescapeLineBreaks(value);
-                haveName = true;
-            } else if (!haveCategory && key.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0) {
-                entry.category = UnescapeLineBreaks(value);
-                haveCategory = true;
-            }
-        }
-        entries.push_back(std::move(entry));
-    }
+    for (int i = 1; i <= count; ++i)
+        entries.push_back(catalogue.GetEntry(i));
     return entries;
 }
 
