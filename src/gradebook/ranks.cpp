@@ -4,6 +4,7 @@
 #include "gradebook/workingscores.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 RankTable::RankTable(int count, int groups) : m_count(std::max(0, count)), m_groups(groups)
@@ -18,13 +19,31 @@ RankTable::RankTable(int count, int groups) : m_count(std::max(0, count)), m_gro
 
 std::vector<int> RankTable::Ranks(const std::vector<double>& values) const
 {
-    std::vector<double> sorted(values);
-    std::sort(sorted.begin(), sorted.end(), std::greater<double>());
     std::vector<int> ranks(values.size());
-    for (size_t i = 0; i < values.size(); ++i) {
-        // Values strictly greater come first in the descending order.
-        const auto firstNotGreater = std::lower_bound(sorted.begin(), sorted.end(), values[i], std::greater<double>());
-        ranks[i] = 1 + int(firstNotGreater - sorted.begin());
+    if (std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); })) {
+        // Not a number compares with nothing; searching each value keeps the
+        // ranks defined for such a value too.
+        std::vector<double> sorted(values);
+        std::sort(sorted.begin(), sorted.end(), std::greater<double>());
+        for (size_t i = 0; i < values.size(); ++i) {
+            const auto firstNotGreater =
+                std::lower_bound(sorted.begin(), sorted.end(), values[i], std::greater<double>());
+            ranks[i] = 1 + int(firstNotGreater - sorted.begin());
+        }
+        return ranks;
+    }
+    // In descending order the first of a run of equal values sits after all
+    // the strictly greater ones, so its position gives the whole run's rank.
+    std::vector<std::pair<double, int>> order;
+    order.reserve(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        order.emplace_back(values[i], int(i));
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    int rank = 1;
+    for (size_t p = 0; p < order.size(); ++p) {
+        if (p > 0 && order[p].first != order[p - 1].first)
+            rank = int(p) + 1;
+        ranks[size_t(order[p].second)] = rank;
     }
     return ranks;
 }
