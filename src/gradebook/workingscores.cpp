@@ -51,13 +51,13 @@ constexpr double kExactSumLimit = 68719476736.0; // 2^36
 
 } // namespace
 
-double ScoreValue(const QString& text)
+namespace {
+
+// The reading of ScoreValue for the texts its quick pass leaves: plain
+// "[-]digits[.digits]" by from_chars, anything else by the lenient reader.
+double ScoreValueSlowly(const QString& text)
 {
     const qsizetype n = text.size();
-    if (n == 0)
-        return 0.0;
-    // Plain "[-]digits[.digits]" reads the same with either reader; anything
-    // else goes to the lenient reader.
     if (n < 40) {
         char buffer[40];
         bool plain = true;
@@ -76,29 +76,6 @@ double ScoreValue(const QString& text)
             buffer[i] = char(c);
         }
         if (plain && digit) {
-            // Up to 15 digits form a whole number that a double holds exactly,
-            // and one division by an exact power of ten rounds correctly, so
-            // this gives the very value from_chars gives, without its cost.
-            qint64 mantissa = 0;
-            int digits = 0;
-            int decimals = 0;
-            bool afterPoint = false;
-            for (qsizetype i = 0; i < n; ++i) {
-                const char c = buffer[i];
-                if (c == '.') {
-                    afterPoint = true;
-                } else if (c != '-') {
-                    mantissa = mantissa * 10 + (c - '0');
-                    ++digits;
-                    decimals += afterPoint ? 1 : 0;
-                }
-            }
-            if (digits <= 15) {
-                static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-                const double magnitude = decimals == 0 ? double(mantissa) : double(mantissa) / kPowers[decimals];
-                return buffer[0] == '-' ? -magnitude : magnitude;
-            }
             double value = 0;
             const auto [end, error] = std::from_chars(buffer, buffer + n, value);
             if (error == std::errc() && end == buffer + n && std::isfinite(value))
@@ -106,6 +83,43 @@ double ScoreValue(const QString& text)
         }
     }
     return ToFloatLoose(text);
+}
+
+} // namespace
+
+double ScoreValue(const QString& text)
+{
+    const qsizetype n = text.size();
+    if (n == 0)
+        return 0.0;
+    // Up to 15 digits form a whole number that a double holds exactly, and
+    // one division by an exact power of ten rounds correctly, so this gives
+    // the very value from_chars gives for such a text, in one pass.
+    const QChar* chars = text.constData();
+    const bool negative = chars[0] == QLatin1Char('-');
+    qint64 mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (qsizetype i = negative ? 1 : 0; i < n; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++digits > 15)
+                return ScoreValueSlowly(text);
+            mantissa = mantissa * 10 + (c - u'0');
+            decimals += point ? 1 : 0;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return ScoreValueSlowly(text);
+        }
+    }
+    if (digits == 0)
+        return ScoreValueSlowly(text);
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double magnitude = decimals == 0 ? double(mantissa) : double(mantissa) / kPowers[decimals];
+    return negative ? -magnitude : magnitude;
 }
 
 WorkingScores::WorkingScores(classtype& doc, ScaleSet& scales, const ExamPlan& plan)
@@ -176,15 +190,18 @@ const WorkingScores::GradeResult& WorkingScores::GradeResultFor(int k, int e, in
     return out;
 }
 
-WorkingScores::Converted WorkingScores::Convert(int k, int e, const QString& entered) const
+WorkingScores::Converted WorkingScores::Convert(int k, int e, const QString& entered, QString& made) const
 {
     const ScaleType& scale = m_scales.Scale(k);
     Converted out;
     if (entered.isEmpty()) {
         // An empty score is "not done yet", not a zero, once the scale can say so.
         if (!scale.grades.empty()) {
-            out.text = kSkipScore;
+            out.text = &kSkipScore;
             out.skipped = true;
+        } else {
+            made = QString();
+            out.text = &made;
         }
         return out;
     }
@@ -206,7 +223,7 @@ WorkingScores::Converted WorkingScores::Convert(int k, int e, const QString& ent
     }
     if (matched >= 0) {
         const GradeResult& result = GradeResultFor(k, e, matched);
-        out.text = result.text;
+        out.text = &result.text;
         out.value = result.value;
         out.skipped = result.skipped;
         out.matched = true;
@@ -232,12 +249,13 @@ WorkingScores::Converted WorkingScores::Convert(int k, int e, const QString& ent
             const double pl = scale.grades[size_t(low)].pointsForAvg;
             const double pu = scale.grades[size_t(high)].pointsForAvg;
             // l == u is the one case whose division would be by zero: the exact grade's points.
-            out.text = ConvertedText(l != u && pl != pu ? pl + (x - l) * (pu - pl) / (u - l) : pl);
-            out.value = ScoreValue(out.text);
+            made = ConvertedText(l != u && pl != pu ? pl + (x - l) * (pu - pl) / (u - l) : pl);
+            out.text = &made;
+            out.value = ScoreValue(made);
             return out;
         }
     }
-    out.text = entered;
+    out.text = &entered;
     out.skipped = entered == kSkipScore;
     out.value = out.skipped ? 0.0 : ScoreValue(entered);
     return out;
@@ -250,6 +268,8 @@ void WorkingScores::Prepare(studenttype& student, double* values, char* skipped)
         student.workingScores = QStringList(examCount, QString());
     const qsizetype enteredCount = student.scores.size();
     const QString none;
+    QString made;
+    QString curveGrade;
     for (int e = 0; e < examCount; ++e) {
         const QString& entered = e < enteredCount ? student.scores.at(e) : none;
         Converted c;
@@ -260,22 +280,22 @@ void WorkingScores::Prepare(studenttype& student, double* values, char* skipped)
                 student.scores[e] = std::move(trimmed);
             }
             const QString& trimmed = e < enteredCount ? student.scores.at(e) : none;
-            c = Convert(k, e, trimmed);
+            c = Convert(k, e, trimmed, made);
             if (!c.matched && m_curve[size_t(k - 1)]) {
                 // A curve: the score's own grade on the curve, converted as if typed.
-                const QString grade = GradeTextForExamScore(m_scales, m_doc, e + 1, ScoreValue(trimmed));
-                c = Convert(k, e, TrimTrailingSpaces(grade));
+                curveGrade = TrimTrailingSpaces(GradeTextForExamScore(m_scales, m_doc, e + 1, ScoreValue(trimmed)));
+                c = Convert(k, e, curveGrade, made);
             }
         } else {
-            c.text = entered;
+            c.text = &entered;
             c.skipped = entered == kSkipScore;
             c.value = c.skipped ? 0.0 : ScoreValue(entered);
         }
         skipped[e] = c.skipped;
         values[e] = c.value;
         // The same text as last time (the usual case) needs no new copy.
-        if (!student.workingScores.at(e).isSharedWith(c.text))
-            student.workingScores[e] = std::move(c.text);
+        if (!student.workingScores.at(e).isSharedWith(*c.text))
+            student.workingScores[e] = *c.text;
     }
     for (int k = 0; k < m_plan.CategoryCount(); ++k)
         if (m_drops[size_t(k)] > 0)

@@ -29,9 +29,11 @@ public:
     void Prepare(studenttype& student, double* values, char* skipped) const;
 
 private:
+    // Points at the entered text, a grade's result, the skip marker or the
+    // caller's `made` text, so that most scores copy no string at all.
     struct Converted
     {
-        QString text;
+        const QString* text = nullptr;
         double value = 0;     // the text as ScoreValue reads it
         bool skipped = false; // the text is "~SKIPSCORE"
         bool matched = false; // a grade description equalled the score
@@ -44,7 +46,7 @@ private:
         bool skipped = false;
         bool ready = false;
     };
-    Converted Convert(int scale, int e, const QString& entered) const;
+    Converted Convert(int scale, int e, const QString& entered, QString& made) const;
     const GradeResult& GradeResultFor(int scale, int e, int grade) const;
     void Drop(int category, int drops, studenttype& student, double* values, char* skipped) const;
     bool DropExactly(std::vector<int>& candidates, int count, studenttype& student, double* values,
