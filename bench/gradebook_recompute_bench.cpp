@@ -13,8 +13,10 @@
 #include "gradebook/gradecomputation.h"
 #include "gradebook/gradescales.h"
 
-#include <QGuiApplication>
 #include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTextStream>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -29,8 +31,16 @@ struct Fixture
     QString path;
     classtype doc;
 
+    int students = 2000;
+    int exams = 500;
+
     Fixture()
     {
+        // A smaller class for profiling runs (callgrind), e.g. MW_RECOMPUTE_STUDENTS=200.
+        if (const int n = qEnvironmentVariableIntValue("MW_RECOMPUTE_STUDENTS"); n > 0)
+            students = n;
+        if (const int n = qEnvironmentVariableIntValue("MW_RECOMPUTE_EXAMS"); n > 0)
+            exams = n;
         context = std::make_unique<AppContext>(dir.path(), prompter);
         context->SetClock([] { return QDateTime(QDate(2026, 9, 1), QTime(9, 0)); });
         InstallGradeScales(*context);
@@ -58,22 +68,22 @@ struct Fixture
             seed = seed * 1103515245u + 12345u;
             return int((seed >> 8) % quint32(n));
         };
-        for (int e = 1; e <= 500; ++e) {
+        for (int e = 1; e <= exams; ++e) {
             ExamType exam;
             exam.name = QStringLiteral("Exam %1").arg(e);
             exam.values = QStringList(c.ExamFieldCount(), QString());
             c.exams.push_back(exam);
             c.SetExamFieldValue(e, kExamCategory, c.categories[size_t(e % 10)].name);
-            c.SetExamFieldValue(e, kExamTerm, c.terms[size_t((e - 1) * 4 / 500)].start);
+            c.SetExamFieldValue(e, kExamTerm, c.terms[size_t((e - 1) * 4 / exams)].start);
             c.SetExamFieldValue(e, kExamMaxPoints, QString::number(10 * (1 + next(10))));
             c.SetExamFieldValue(e, kExamTestStyle, QStringLiteral("Normal"));
         }
         const char* letters[] = {"A", "B", "C", "Exempt", ""};
-        for (int n = 1; n <= 2000; ++n) {
+        for (int n = 1; n <= students; ++n) {
             studenttype s;
             s.fields = QStringList(c.FieldCount(), QString());
             s.fields[0] = QStringLiteral("Student %1").arg(n);
-            for (int e = 1; e <= 500; ++e)
+            for (int e = 1; e <= exams; ++e)
                 s.scores.append(next(10) == 0 ? QString::fromLatin1(letters[next(5)])
                                               : QString::number(next(1 + ToIntLoose(c.ExamFieldValue(e, kExamMaxPoints)))));
             s.attendance.assign(size_t(c.DayCount()), 0);
@@ -94,6 +104,53 @@ struct Fixture
         LoadClass(into, store, false, *context);
     }
 };
+
+// Every derived value of the class, doubles to the last bit, so that a run
+// before and after a change of the computation can be compared with diff.
+void Dump(const classtype& doc, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream out(&file);
+    auto texts = [&out](const char* name, const QStringList& list) { out << name << ": " << list.join(u'|') << "\n"; };
+    auto numbers = [&out](const char* name, const auto& list) {
+        out << name << ":";
+        for (const auto v : list)
+            out << " " << QString::number(v, 'g', 17);
+        out << "\n";
+    };
+    numbers("exam weights", doc.examWeights);
+    numbers("exam categories", doc.examCategoryPositions);
+    texts("points possible", doc.termPointsPossible);
+    numbers("category maxima", doc.categoryMaximum);
+    numbers("class days", doc.classDaysPerTerm);
+    for (const ExamType& exam : doc.exams)
+        texts("exam", exam.values);
+    for (const studenttype& st : doc.students) {
+        texts("entered", st.scores);
+        texts("working", st.workingScores);
+        numbers("weights", st.examWeights);
+        texts("term grades", st.termGrades);
+        texts("earned", st.pointsEarned);
+        texts("possible", st.pointsPossible);
+        numbers("category earned", st.categoryEarned);
+        numbers("category possible", st.categoryPossible);
+        numbers("category percent", st.categoryPercent);
+        texts("exam ranks", st.examRanks);
+        texts("exam percentiles", st.examPercentiles);
+        numbers("exam groups", st.examGroups);
+        texts("term ranks", st.termRanks);
+        texts("term percentiles", st.termPercentiles);
+        numbers("term groups", st.termGroups);
+        texts("category ranks", st.categoryRanks);
+        texts("category percentiles", st.categoryPercentiles);
+        for (const std::vector<int>& row : st.attendanceCounts)
+            numbers("attendance", row);
+        texts("shown attendance", st.shownAttendanceCounts);
+        numbers("attendance points", st.attendancePoints);
+    }
+}
 
 Fixture& Shared()
 {
@@ -123,11 +180,12 @@ BENCHMARK(BM_RecomputeClass)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_RecomputeOneStudentAfterEdit(benchmark::State& state)
 {
     Fixture& f = Shared();
+    const int student = std::max(1, f.students / 2);
     int edit = 0;
     for (auto _ : state) {
         ++edit;
-        f.doc.students[999].SetScore(1 + edit % 500, QString::number(edit % 10));
-        RecomputeStudents(f.doc, *f.context, 1000);
+        f.doc.students[size_t(student - 1)].SetScore(1 + edit % f.exams, QString::number(edit % 10));
+        RecomputeStudents(f.doc, *f.context, student);
     }
 }
 BENCHMARK(BM_RecomputeOneStudentAfterEdit)->Unit(benchmark::kMicrosecond);
@@ -140,6 +198,14 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // MW_RECOMPUTE_DUMP=FILE writes every derived value of the loaded and
+    // recomputed class and exits.
+    if (const QString dump = qEnvironmentVariable("MW_RECOMPUTE_DUMP"); !dump.isEmpty()) {
+        Fixture& f = Shared();
+        RecomputeClass(f.doc, *f.context);
+        Dump(f.doc, dump);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,6 +4,7 @@
 #include "gradebook/workingscores.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 RankTable::RankTable(int count, int groups) : m_count(std::max(0, count)), m_groups(groups)
@@ -18,13 +19,51 @@ RankTable::RankTable(int count, int groups) : m_count(std::max(0, count)), m_gro
 
 std::vector<int> RankTable::Ranks(const std::vector<double>& values) const
 {
-    std::vector<double> sorted(values);
-    std::sort(sorted.begin(), sorted.end(), std::greater<double>());
     std::vector<int> ranks(values.size());
-    for (size_t i = 0; i < values.size(); ++i) {
-        // Values strictly greater come first in the descending order.
-        const auto firstNotGreater = std::lower_bound(sorted.begin(), sorted.end(), values[i], std::greater<double>());
-        ranks[i] = 1 + int(firstNotGreater - sorted.begin());
+    if (std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); })) {
+        // Not a number compares with nothing; searching each value keeps the
+        // ranks defined for such a value too.
+        std::vector<double> sorted(values);
+        std::sort(sorted.begin(), sorted.end(), std::greater<double>());
+        for (size_t i = 0; i < values.size(); ++i) {
+            const auto firstNotGreater =
+                std::lower_bound(sorted.begin(), sorted.end(), values[i], std::greater<double>());
+            ranks[i] = 1 + int(firstNotGreater - sorted.begin());
+        }
+        return ranks;
+    }
+    // Whole scores of a usual range: counting each value's students gives
+    // the number above it without sorting.
+    constexpr double kCountedRange = 4096;
+    if (!values.empty() && std::all_of(values.begin(), values.end(), [](double v) {
+            return v >= 0 && v <= kCountedRange && v == std::trunc(v);
+        })) {
+        std::vector<int> above(size_t(kCountedRange) + 2, 0);
+        for (double v : values)
+            ++above[size_t(v)];
+        // above[v] becomes the number of values strictly greater than v.
+        int greater = 0;
+        for (size_t v = above.size(); v-- > 0;) {
+            const int here = above[v];
+            above[v] = greater;
+            greater += here;
+        }
+        for (size_t i = 0; i < values.size(); ++i)
+            ranks[i] = 1 + above[size_t(values[i])];
+        return ranks;
+    }
+    // In descending order the first of a run of equal values sits after all
+    // the strictly greater ones, so its position gives the whole run's rank.
+    std::vector<std::pair<double, int>> order;
+    order.reserve(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        order.emplace_back(values[i], int(i));
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    int rank = 1;
+    for (size_t p = 0; p < order.size(); ++p) {
+        if (p > 0 && order[p].first != order[p - 1].first)
+            rank = int(p) + 1;
+        ranks[size_t(order[p].second)] = rank;
     }
     return ranks;
 }
@@ -91,11 +130,8 @@ void RankExams(classtype& doc, const std::vector<double>& valuesByExam)
     const int count = doc.StudentCount();
     const int exams = doc.ExamCount();
     const RankTable table(count, doc.groupSize);
-    for (studenttype& s : doc.students) {
-        s.examRanks = QStringList(exams, QString());
-        s.examPercentiles = QStringList(exams, QString());
-        s.examGroups.assign(size_t(exams), 0);
-    }
+    // Ranks exam by exam, then each student's lists filled in one go.
+    std::vector<int> ranksByExam(size_t(count) * size_t(exams), 0);
     std::vector<double> values(static_cast<size_t>(count));
     for (int e = 0; e < exams; ++e) {
         const size_t first = size_t(e) * size_t(count);
@@ -103,12 +139,30 @@ void RankExams(classtype& doc, const std::vector<double>& valuesByExam)
             break;
         std::copy(valuesByExam.begin() + qint64(first), valuesByExam.begin() + qint64(first + size_t(count)),
                   values.begin());
-        RankColumn(table, values, true, [&](size_t n, const QString& rank, const QString& percentile, int group) {
-            studenttype& s = doc.students[n];
-            s.examRanks[e] = rank;
-            s.examPercentiles[e] = percentile;
-            s.examGroups[size_t(e)] = group;
-        });
+        const std::vector<int> ranks = table.Ranks(values);
+        std::copy(ranks.begin(), ranks.end(), ranksByExam.begin() + qint64(first));
+    }
+    for (int n = 0; n < count; ++n) {
+        studenttype& s = doc.students[size_t(n)];
+        QStringList rankTexts;
+        QStringList percentiles;
+        rankTexts.reserve(exams);
+        percentiles.reserve(exams);
+        s.examGroups.assign(size_t(exams), 0);
+        for (int e = 0; e < exams; ++e) {
+            const int rank = ranksByExam[size_t(e) * size_t(count) + size_t(n)];
+            // An exam past the values given keeps the empty texts and group 0.
+            if (rank == 0) {
+                rankTexts.append(QString());
+                percentiles.append(QString());
+                continue;
+            }
+            rankTexts.append(table.RankText(rank));
+            percentiles.append(table.PercentileText(rank));
+            s.examGroups[size_t(e)] = table.GroupNumber(rank);
+        }
+        s.examRanks = std::move(rankTexts);
+        s.examPercentiles = std::move(percentiles);
     }
 }
 

@@ -6,9 +6,20 @@
 #include "gradebook/examweights.h"
 #include "gradebook/gradecomputation.h"
 
+#include <cmath>
+
 namespace {
 
 const QString kNothingCounted = QStringLiteral("0.0");
+
+// FloatToText2 for the whole numbers most grades and points are: the same
+// digits without its rounding work on text.
+QString ResultText(double value)
+{
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    return FloatToText2(value);
+}
 
 } // namespace
 
@@ -91,17 +102,17 @@ void StudentResults::Compute(studenttype& s, const double* values, const char* s
             weighted = earned * 100.0 / possible;
         }
         const double grade = possible != 0 ? RoundHalfUp(weighted) : 0.0;
-        s.termGrades[t] = possible != 0 ? FloatToText2(grade) : kNothingCounted;
-        s.pointsEarned[t] = FloatToText2(earned);
-        s.pointsPossible[t] = FloatToText2(possible);
+        s.termGrades[t] = possible != 0 ? ResultText(grade) : kNothingCounted;
+        s.pointsEarned[t] = ResultText(earned);
+        s.pointsPossible[t] = ResultText(possible);
         gradeSum += grade;
         yearEarned += earned;
         yearPossible += possible;
     }
     // A student with nothing counted all year reads "0.0" like an empty term.
-    s.termGrades[0] = yearPossible != 0 ? FloatToText2(RoundHalfUp(gradeSum / m_finalDivisor)) : kNothingCounted;
-    s.pointsEarned[0] = FloatToText2(yearEarned);
-    s.pointsPossible[0] = FloatToText2(yearPossible);
+    s.termGrades[0] = yearPossible != 0 ? ResultText(RoundHalfUp(gradeSum / m_finalDivisor)) : kNothingCounted;
+    s.pointsEarned[0] = ResultText(yearEarned);
+    s.pointsPossible[0] = ResultText(yearPossible);
 }
 
 void ClassTotals(classtype& doc, const ExamPlan& plan)

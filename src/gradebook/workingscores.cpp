@@ -24,15 +24,40 @@ QString ConvertedText(double value)
     return FloatToText2(value);
 }
 
+// Only digits, points and minus signs: a text that no letter-case folding
+// can make equal to anything but the very same characters.
+bool IsNumberText(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u'-'))
+            return false;
+    }
+    return true;
+}
+
+// A multiple of 1/65536 (every whole number and the halves and quarters of
+// typed scores). Sums of such values below 2^36 are exact in a double, in
+// any order, so a sum can be kept and reduced instead of added up anew.
+bool IsExactStep(double value)
+{
+    const double scaled = value * 65536.0;
+    return std::isfinite(scaled) && scaled == std::trunc(scaled);
+}
+
+constexpr double kExactSumLimit = 68719476736.0; // 2^36
+
 } // namespace
 
-double ScoreValue(const QString& text)
+namespace {
+
+// The reading of ScoreValue for the texts its quick pass leaves: plain
+// "[-]digits[.digits]" by from_chars, anything else by the lenient reader.
+double ScoreValueSlowly(const QString& text)
 {
     const qsizetype n = text.size();
-    if (n == 0)
-        return 0.0;
-    // Plain "[-]digits[.digits]" reads the same with either reader; anything
-    // else goes to the lenient reader.
     if (n < 40) {
         char buffer[40];
         bool plain = true;
@@ -60,14 +85,60 @@ double ScoreValue(const QString& text)
     return ToFloatLoose(text);
 }
 
+} // namespace
+
+double ScoreValue(const QString& text)
+{
+    const qsizetype n = text.size();
+    if (n == 0)
+        return 0.0;
+    // Up to 15 digits form a whole number that a double holds exactly, and
+    // one division by an exact power of ten rounds correctly, so this gives
+    // the very value from_chars gives for such a text, in one pass.
+    const QChar* chars = text.constData();
+    const bool negative = chars[0] == QLatin1Char('-');
+    qint64 mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (qsizetype i = negative ? 1 : 0; i < n; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++digits > 15)
+                return ScoreValueSlowly(text);
+            mantissa = mantissa * 10 + (c - u'0');
+            decimals += point ? 1 : 0;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return ScoreValueSlowly(text);
+        }
+    }
+    if (digits == 0)
+        return ScoreValueSlowly(text);
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double magnitude = decimals == 0 ? double(mantissa) : double(mantissa) / kPowers[decimals];
+    return negative ? -magnitude : magnitude;
+}
+
 WorkingScores::WorkingScores(classtype& doc, ScaleSet& scales, const ExamPlan& plan)
     : m_doc(doc), m_scales(scales), m_plan(plan)
 {
     scales.NormaliseDescriptions();
     m_numericDescriptions.resize(size_t(scales.ScaleCount()));
-    for (int k = 1; k <= scales.ScaleCount(); ++k)
-        for (const GradeType& g : scales.Scale(k).grades)
-            m_numericDescriptions[size_t(k - 1)].push_back(NumericDescription(g.description));
+    m_numberGrades.resize(size_t(scales.ScaleCount()));
+    m_curve.resize(size_t(scales.ScaleCount()));
+    for (int k = 1; k <= scales.ScaleCount(); ++k) {
+        const ScaleType& scale = scales.Scale(k);
+        m_curve[size_t(k - 1)] = scale.name.startsWith(QLatin1Char('~'));
+        for (int g = 0; g < scale.GradeCount(); ++g) {
+            const QString& description = scale.grades[size_t(g)].description;
+            m_numericDescriptions[size_t(k - 1)].push_back(NumericDescription(description));
+            if (IsNumberText(description))
+                m_numberGrades[size_t(k - 1)].push_back(g);
+        }
+    }
 
     // The exam field shows the effective scale, and the conversion reads it back.
     QHash<QString, int> found;
@@ -81,6 +152,8 @@ WorkingScores::WorkingScores(classtype& doc, ScaleSet& scales, const ExamPlan& p
         m_examScale[size_t(e - 1)] = *it;
     }
 
+    m_gradeResults.resize(size_t(doc.ExamCount()));
+
     m_dropCandidates.resize(size_t(plan.CategoryCount()));
     m_drops.resize(size_t(plan.CategoryCount()));
     for (int k = 0; k < plan.CategoryCount(); ++k)
@@ -92,28 +165,68 @@ WorkingScores::WorkingScores(classtype& doc, ScaleSet& scales, const ExamPlan& p
     }
 }
 
-WorkingScores::Converted WorkingScores::Convert(int k, int e, const QString& entered) const
+const WorkingScores::GradeResult& WorkingScores::GradeResultFor(int k, int e, int g) const
+{
+    std::vector<GradeResult>& results = m_gradeResults[size_t(e)];
+    const ScaleType& scale = m_scales.Scale(k);
+    if (results.size() < scale.grades.size())
+        results.resize(scale.grades.size());
+    GradeResult& out = results[size_t(g)];
+    if (out.ready)
+        return out;
+    const GradeType& grade = scale.grades[size_t(g)];
+    const double maxPoints = m_plan.MaxPoints(e);
+    if (grade.specialScore == kSpecialExempt) {
+        out.text = kSkipScore;
+        out.skipped = true;
+    } else if (grade.specialScore == kSpecialMultiplier) {
+        out.text = ConvertedText(ToFloatLoose(grade.multiplier) * grade.pointsForAvg);
+    } else {
+        out.text = ConvertedText(maxPoints == 100 ? grade.pointsForAvg : grade.pointsForAvg * maxPoints / 100.0);
+    }
+    // The computation goes on with the number the working score shows.
+    out.value = out.skipped ? 0.0 : ScoreValue(out.text);
+    out.ready = true;
+    return out;
+}
+
+WorkingScores::Converted WorkingScores::Convert(int k, int e, const QString& entered, QString& made) const
 {
     const ScaleType& scale = m_scales.Scale(k);
     Converted out;
     if (entered.isEmpty()) {
         // An empty score is "not done yet", not a zero, once the scale can say so.
-        out.text = scale.grades.empty() ? QString() : kSkipScore;
+        if (!scale.grades.empty()) {
+            out.text = &kSkipScore;
+            out.skipped = true;
+        } else {
+            made = QString();
+            out.text = &made;
+        }
         return out;
     }
-    const double maxPoints = m_plan.MaxPoints(e);
-    for (const GradeType& g : scale.grades) {
-        if (g.description.size() != entered.size() ||
-            g.description.compare(entered, Qt::CaseInsensitive) != 0)
-            continue;
-        out.matched = true;
-        if (g.specialScore == kSpecialExempt) {
-            out.text = kSkipScore;
-        } else if (g.specialScore == kSpecialMultiplier) {
-            out.text = ConvertedText(ToFloatLoose(g.multiplier) * g.pointsForAvg);
-        } else {
-            out.text = ConvertedText(maxPoints == 100 ? g.pointsForAvg : g.pointsForAvg * maxPoints / 100.0);
+    int matched = -1;
+    if (IsNumberText(entered)) {
+        for (int g : m_numberGrades[size_t(k - 1)])
+            if (scale.grades[size_t(g)].description == entered) {
+                matched = g;
+                break;
+            }
+    } else {
+        for (int g = 0; g < scale.GradeCount(); ++g) {
+            const QString& description = scale.grades[size_t(g)].description;
+            if (description.size() == entered.size() && description.compare(entered, Qt::CaseInsensitive) == 0) {
+                matched = g;
+                break;
+            }
         }
+    }
+    if (matched >= 0) {
+        const GradeResult& result = GradeResultFor(k, e, matched);
+        out.text = &result.text;
+        out.value = result.value;
+        out.skipped = result.skipped;
+        out.matched = true;
         return out;
     }
     if (scale.interpolate) {
@@ -136,11 +249,15 @@ WorkingScores::Converted WorkingScores::Convert(int k, int e, const QString& ent
             const double pl = scale.grades[size_t(low)].pointsForAvg;
             const double pu = scale.grades[size_t(high)].pointsForAvg;
             // l == u is the one case whose division would be by zero: the exact grade's points.
-            out.text = ConvertedText(l != u && pl != pu ? pl + (x - l) * (pu - pl) / (u - l) : pl);
+            made = ConvertedText(l != u && pl != pu ? pl + (x - l) * (pu - pl) / (u - l) : pl);
+            out.text = &made;
+            out.value = ScoreValue(made);
             return out;
         }
     }
-    out.text = entered;
+    out.text = &entered;
+    out.skipped = entered == kSkipScore;
+    out.value = out.skipped ? 0.0 : ScoreValue(entered);
     return out;
 }
 
@@ -149,29 +266,36 @@ void WorkingScores::Prepare(studenttype& student, double* values, char* skipped)
     const int examCount = m_plan.ExamCount();
     if (student.workingScores.size() != examCount)
         student.workingScores = QStringList(examCount, QString());
+    const qsizetype enteredCount = student.scores.size();
+    const QString none;
+    QString made;
+    QString curveGrade;
     for (int e = 0; e < examCount; ++e) {
-        QString entered = e < student.scores.size() ? student.scores[e] : QString();
-        QString working;
+        const QString& entered = e < enteredCount ? student.scores.at(e) : none;
+        Converted c;
         const int k = m_examScale[size_t(e)];
         if (k >= 1) {
-            const QString trimmed = TrimTrailingSpaces(entered);
-            if (trimmed.size() != entered.size() && e < student.scores.size())
-                student.scores[e] = trimmed;
-            Converted c = Convert(k, e, trimmed);
-            if (!c.matched && m_scales.Scale(k).name.startsWith(QLatin1Char('~'))) {
-                // A curve: the score's own grade on the curve, converted as if typed.
-                const QString grade =
-                    GradeTextForExamScore(m_scales, m_doc, e + 1, ScoreValue(trimmed));
-                c = Convert(k, e, TrimTrailingSpaces(grade));
+            if (entered.endsWith(QLatin1Char(' '))) {
+                QString trimmed = TrimTrailingSpaces(entered);
+                student.scores[e] = std::move(trimmed);
             }
-            working = std::move(c.text);
+            const QString& trimmed = e < enteredCount ? student.scores.at(e) : none;
+            c = Convert(k, e, trimmed, made);
+            if (!c.matched && m_curve[size_t(k - 1)]) {
+                // A curve: the score's own grade on the curve, converted as if typed.
+                curveGrade = TrimTrailingSpaces(GradeTextForExamScore(m_scales, m_doc, e + 1, ScoreValue(trimmed)));
+                c = Convert(k, e, curveGrade, made);
+            }
         } else {
-            working = std::move(entered);
+            c.text = &entered;
+            c.skipped = entered == kSkipScore;
+            c.value = c.skipped ? 0.0 : ScoreValue(entered);
         }
-        const bool skip = working == kSkipScore;
-        skipped[e] = skip;
-        values[e] = skip ? 0.0 : ScoreValue(working);
-        student.workingScores[e] = std::move(working);
+        skipped[e] = c.skipped;
+        values[e] = c.value;
+        // The same text as last time (the usual case) needs no new copy.
+        if (!student.workingScores.at(e).isSharedWith(*c.text))
+            student.workingScores[e] = *c.text;
     }
     for (int k = 0; k < m_plan.CategoryCount(); ++k)
         if (m_drops[size_t(k)] > 0)
@@ -183,7 +307,9 @@ void WorkingScores::Drop(int category, int drops, studenttype& student, double* 
     std::vector<int> candidates = m_dropCandidates[size_t(category)];
     if (candidates.size() < 2)
         return;
-    const int count = std::min<qint64>(drops, qint64(candidates.size()) - 1);
+    const int count = int(std::min<qint64>(drops, qint64(candidates.size()) - 1));
+    if (DropExactly(candidates, count, student, values, skipped))
+        return;
     for (int round = 0; round < count; ++round) {
         double best = -1;
         size_t bestAt = candidates.size();
@@ -215,6 +341,65 @@ void WorkingScores::Drop(int category, int drops, studenttype& student, double* 
         student.workingScores[e] = kSkipScore;
         candidates.erase(candidates.begin() + qint64(bestAt));
     }
+}
+
+bool WorkingScores::DropExactly(std::vector<int>& candidates, int count, studenttype& student, double* values,
+                                char* skipped) const
+{
+    // The category's sums are kept once and each candidate's share taken
+    // out, which is linear instead of quadratic. That gives the very averages
+    // of adding up the others in class order only when every sum is exact;
+    // otherwise (scores like 8.33) the caller adds them up each time.
+    double earned = 0;
+    double possible = 0;
+    double earnedSize = 0;
+    double possibleSize = 0;
+    int counted = 0;
+    for (int e : candidates) {
+        if (skipped[e])
+            continue;
+        const double value = values[e];
+        const double maxPoints = m_plan.MaxPoints(e);
+        if (!IsExactStep(value) || !IsExactStep(maxPoints))
+            return false;
+        earnedSize += std::fabs(value);
+        possibleSize += std::fabs(maxPoints);
+        earned += value;
+        possible += maxPoints;
+        ++counted;
+    }
+    if (!(earnedSize < kExactSumLimit && possibleSize < kExactSumLimit))
+        return false;
+
+    for (int round = 0; round < count; ++round) {
+        double best = -1;
+        size_t bestAt = candidates.size();
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            const int e = candidates[i];
+            const bool counts = !skipped[e];
+            const double restEarned = counts ? earned - values[e] : earned;
+            const double restPossible = counts ? possible - m_plan.MaxPoints(e) : possible;
+            const bool any = counted - (counts ? 1 : 0) > 0;
+            const double average = any && restPossible > 0 ? restEarned / restPossible : 0.0;
+            if (average > best) {
+                best = average;
+                bestAt = i;
+            }
+        }
+        if (bestAt == candidates.size())
+            return true;
+        const int e = candidates[bestAt];
+        if (!skipped[e]) {
+            earned -= values[e];
+            possible -= m_plan.MaxPoints(e);
+            --counted;
+        }
+        skipped[e] = 1;
+        values[e] = 0;
+        student.workingScores[e] = kSkipScore;
+        candidates.erase(candidates.begin() + qint64(bestAt));
+    }
+    return true;
 }
 
 void PrepareWorkingScores(classtype& doc, AppContext& context, int student)

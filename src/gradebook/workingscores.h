@@ -29,21 +29,42 @@ public:
     void Prepare(studenttype& student, double* values, char* skipped) const;
 
 private:
+    // Points at the entered text, a grade's result, the skip marker or the
+    // caller's `made` text, so that most scores copy no string at all.
     struct Converted
     {
-        QString text;
+        const QString* text = nullptr;
+        double value = 0;     // the text as ScoreValue reads it
+        bool skipped = false; // the text is "~SKIPSCORE"
         bool matched = false; // a grade description equalled the score
     };
-    Converted Convert(int scale, int e, const QString& entered) const;
+    // What a grade turns a score of exam e into; made once per exam and grade.
+    struct GradeResult
+    {
+        QString text;
+        double value = 0;
+        bool skipped = false;
+        bool ready = false;
+    };
+    Converted Convert(int scale, int e, const QString& entered, QString& made) const;
+    const GradeResult& GradeResultFor(int scale, int e, int grade) const;
     void Drop(int category, int drops, studenttype& student, double* values, char* skipped) const;
+    bool DropExactly(std::vector<int>& candidates, int count, studenttype& student, double* values,
+                     char* skipped) const;
 
     classtype& m_doc;
     const ScaleSet& m_scales;
     const ExamPlan& m_plan;
     std::vector<int> m_examScale;             // 1-based scale per exam, -1 none
     std::vector<std::vector<double>> m_numericDescriptions; // per scale and grade, -1 when not a number
+    // Per scale: the grades whose descriptions are plain numbers, the only
+    // ones a typed number can equal.
+    std::vector<std::vector<int>> m_numberGrades;
+    std::vector<char> m_curve;                              // per scale: its name begins with "~"
     std::vector<std::vector<int>> m_dropCandidates;         // per category: its exams with Max Points not 0
     std::vector<int> m_drops;                                // per category
+    // Per exam and grade of the exam's scale, filled as grades are met.
+    mutable std::vector<std::vector<GradeResult>> m_gradeResults;
 };
 
 // The working scores of one student (1-based) or, with 0, of every student.

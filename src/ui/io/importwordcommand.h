@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/main/featuredispatch.h"
+
+#include <QString>
+
+class AppContext;
+class QWidget;
+class TImportRTF;
+
+// The "Custom" page's "Import Exam from Word to Markwright Exam": the
+// markers (TImportRTF), then the document, then a new test made from it,
+// saved, catalogued and listed on the main window.
+//
+// Registers the command (Feature::ImportWordDocument) with the context's
+// FeatureDispatch. The dialog is created once and owned by `parent`, so the
+// markers stay with it between uses; it is returned for the window list.
+TImportRTF* RegisterImportCommands(AppContext& context, QWidget* parent);
+
+// The command itself; done when a test was imported. `parent` is the window
+// that asked (the main window refills its lists afterwards).
+FeatureResult ImportWordDocument(AppContext& context, TImportRTF& dialog, QWidget* parent);
+
+// The document chooser's filter: "*.RTF" in either case, since Linux file
+// names are case-sensitive and word processors write ".rtf".
+QString RtfFileFilter();
+
+// True for a document no word processor writes as text (a .doc or .docx
+// file chosen by mistake): not RTF and holding NUL bytes near its start.
+bool IsBinaryDocument(const QString& path);
+// "Sorry, <path> is not a Rich Text Format file. ..."
+QString NotRtfMessage(const QString& path);
