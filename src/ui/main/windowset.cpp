@@ -1,5 +1,6 @@
 #include "ui/main/windowset.h"
 
+#include "ui/io/importwordcommand.h"
 #include "ui/main/selecttest.h"
 #include "ui/main/themainform.h"
 #include "ui/widgets/messageboxprompter.h"
@@ -37,7 +38,8 @@ void WindowSet::CreateAll(AppContext& context)
     // TPostExamsResults "Result of Posting Exam", TStatusDialog, TEnroll
     // "Select Students to Enroll", TLessons "Lesson Planner", TLessonsObj,
     // TLessonForms, TRestoreForm "Transfer Files From Server", TDriverSetup,
-    // TPassForm "Encryption Password", TImportRTF "Import a Word Document",
+    // TPassForm "Encryption Password"
+    RegisterImportCommands(context, owner);                           // "Import a Word Document"
     // TTeamMgm "Team Management", TQuestionsNotGraded, TEditMemos,
     // TGenNotesForm, TDupeStudForm, TSendFileForm, TShareFilesForm,
     // TSChartForm, TSChartLayout, TSChartReseat, TSChartOptions,
