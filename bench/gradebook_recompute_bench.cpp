@@ -19,6 +19,9 @@
 #include <QTextStream>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
@@ -158,6 +161,41 @@ Fixture& Shared()
     return fixture;
 }
 
+// What LoadClass leaves behind before its closing recompute: every derived
+// value empty, so the recompute timed on it is the one inside the load.
+void ClearDerived(classtype& doc)
+{
+    doc.examWeights.clear();
+    doc.examCategoryPositions.clear();
+    doc.termPointsPossible.clear();
+    doc.categoryMaximum.clear();
+    doc.classDaysPerTerm.clear();
+    for (studenttype& s : doc.students) {
+        const studenttype entered = [&s] {
+            studenttype e;
+            e.fields = s.fields;
+            e.scores = s.scores;
+            e.attendance = s.attendance;
+            e.studentPassword = s.studentPassword;
+            e.parentPassword = s.parentPassword;
+            e.studentPasswordState = s.studentPasswordState;
+            e.parentPasswordState = s.parentPasswordState;
+            e.studentId = s.studentId;
+            e.notes = s.notes;
+            return e;
+        }();
+        s = entered;
+    }
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+// The file read and LoadClass, recompute included, as a program pays it.
 void BM_LoadClass(benchmark::State& state)
 {
     Fixture& f = Shared();
@@ -168,6 +206,26 @@ void BM_LoadClass(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadClass)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same load less the recompute it ends with (file reading and parsing):
+// each iteration loads, then times RecomputeClass on that class with its
+// derived values emptied again, and counts the difference.
+void BM_LoadWithoutRecompute(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        classtype c;
+        const auto loadStart = Clock::now();
+        f.Load(c);
+        const auto loadTime = Clock::now() - loadStart;
+        ClearDerived(c);
+        const auto recomputeStart = Clock::now();
+        RecomputeClass(c, *f.context);
+        const auto recomputeTime = Clock::now() - recomputeStart;
+        state.SetIterationTime(Seconds(loadTime - recomputeTime));
+    }
+}
+BENCHMARK(BM_LoadWithoutRecompute)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_RecomputeClass(benchmark::State& state)
 {
@@ -190,6 +248,45 @@ void BM_RecomputeOneStudentAfterEdit(benchmark::State& state)
 }
 BENCHMARK(BM_RecomputeOneStudentAfterEdit)->Unit(benchmark::kMicrosecond);
 
+// The console table, then the goals in plain words from the same runs.
+class SummaryReporter : public benchmark::ConsoleReporter
+{
+public:
+    SummaryReporter() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                m_seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintSummary() const
+    {
+        const double load = Find("BM_LoadWithoutRecompute");
+        const double recompute = Find("BM_RecomputeClass");
+        const double oneStudent = Find("BM_RecomputeOneStudentAfterEdit");
+        std::printf("\nLoad without recompute (file read and parse): %8.1f ms\n", load * 1e3);
+        std::printf("RecomputeClass:                               %8.1f ms\n", recompute * 1e3);
+        if (load > 0 && recompute > 0)
+            std::printf("Recompute / load:                             %8.2f   (goal: at most 1) %s\n",
+                        recompute / load, recompute <= load ? "met" : "NOT MET");
+        if (oneStudent > 0)
+            std::printf("One-student recompute after an edit:          %8.1f us (goal: under 1000 us) %s\n",
+                        oneStudent * 1e6, oneStudent < 1e-3 ? "met" : "NOT MET");
+    }
+
+private:
+    double Find(const std::string& name) const
+    {
+        const auto it = m_seconds.find(name);
+        return it == m_seconds.end() ? 0.0 : it->second;
+    }
+
+    std::map<std::string, double> m_seconds;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -207,7 +304,9 @@ int main(int argc, char** argv)
         return 0;
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintSummary();
     benchmark::Shutdown();
     return 0;
 }

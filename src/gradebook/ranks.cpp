@@ -32,24 +32,40 @@ std::vector<int> RankTable::Ranks(const std::vector<double>& values) const
         }
         return ranks;
     }
-    // Whole scores of a usual range: counting each value's students gives
-    // the number above it without sorting.
-    constexpr double kCountedRange = 4096;
-    if (!values.empty() && std::all_of(values.begin(), values.end(), [](double v) {
-            return v >= 0 && v <= kCountedRange && v == std::trunc(v);
-        })) {
-        std::vector<int> above(size_t(kCountedRange) + 2, 0);
-        for (double v : values)
-            ++above[size_t(v)];
-        // above[v] becomes the number of values strictly greater than v.
+    // Scores in hundredths (what "0.##" texts read back as) over a range not
+    // much wider than the class: counting the students at each hundredth
+    // gives the number above each value without sorting. A value is taken
+    // only when it is exactly the double nearest to its hundredths, so the
+    // order of the counts is the order of the values.
+    std::vector<qint64> keys(values.size());
+    qint64 low = 0;
+    qint64 high = -1;
+    bool counted = !values.empty();
+    for (size_t i = 0; i < values.size() && counted; ++i) {
+        const double v = values[i];
+        if (!(std::fabs(v) < 1e9)) {
+            counted = false;
+            break;
+        }
+        const qint64 key = std::llround(v * 100.0);
+        counted = double(key) / 100.0 == v;
+        keys[i] = key;
+        low = i == 0 ? key : std::min(low, key);
+        high = i == 0 ? key : std::max(high, key);
+    }
+    if (counted && high - low <= 4 * qint64(values.size()) + 16384) {
+        std::vector<int> above(size_t(high - low) + 1, 0);
+        for (qint64 key : keys)
+            ++above[size_t(key - low)];
+        // above[key] becomes the number of values strictly greater than it.
         int greater = 0;
-        for (size_t v = above.size(); v-- > 0;) {
-            const int here = above[v];
-            above[v] = greater;
+        for (size_t k = above.size(); k-- > 0;) {
+            const int here = above[k];
+            above[k] = greater;
             greater += here;
         }
         for (size_t i = 0; i < values.size(); ++i)
-            ranks[i] = 1 + above[size_t(values[i])];
+            ranks[i] = 1 + above[size_t(keys[i] - low)];
         return ranks;
     }
     // In descending order the first of a run of equal values sits after all
@@ -99,6 +115,14 @@ int GroupNumber(int rank, int count, int groups)
 
 namespace {
 
+// Most ranks stay as they were from one recompute to the next; an equal
+// text is left in place rather than swapped for a copy.
+void SetText(QString& cell, const QString& text)
+{
+    if (cell.size() != text.size() || cell.isNull() != text.isNull() || (!cell.isSharedWith(text) && cell != text))
+        cell = text;
+}
+
 // Fills one ranked column for every student.
 template <typename Store>
 void RankColumn(const RankTable& table, const std::vector<double>& values, bool withGroups, Store store)
@@ -144,25 +168,21 @@ void RankExams(classtype& doc, const std::vector<double>& valuesByExam)
     }
     for (int n = 0; n < count; ++n) {
         studenttype& s = doc.students[size_t(n)];
-        QStringList rankTexts;
-        QStringList percentiles;
-        rankTexts.reserve(exams);
-        percentiles.reserve(exams);
+        if (s.examRanks.size() != exams)
+            s.examRanks = QStringList(exams, QString());
+        if (s.examPercentiles.size() != exams)
+            s.examPercentiles = QStringList(exams, QString());
         s.examGroups.assign(size_t(exams), 0);
+        const QString none;
+        QString* rankTexts = s.examRanks.data();
+        QString* percentiles = s.examPercentiles.data();
         for (int e = 0; e < exams; ++e) {
             const int rank = ranksByExam[size_t(e) * size_t(count) + size_t(n)];
-            // An exam past the values given keeps the empty texts and group 0.
-            if (rank == 0) {
-                rankTexts.append(QString());
-                percentiles.append(QString());
-                continue;
-            }
-            rankTexts.append(table.RankText(rank));
-            percentiles.append(table.PercentileText(rank));
-            s.examGroups[size_t(e)] = table.GroupNumber(rank);
+            // An exam past the values given keeps empty texts and group 0.
+            SetText(rankTexts[e], rank == 0 ? none : table.RankText(rank));
+            SetText(percentiles[e], rank == 0 ? none : table.PercentileText(rank));
+            s.examGroups[size_t(e)] = rank == 0 ? 0 : table.GroupNumber(rank);
         }
-        s.examRanks = std::move(rankTexts);
-        s.examPercentiles = std::move(percentiles);
     }
 }
 
@@ -172,8 +192,11 @@ void RankTerms(classtype& doc)
     const int terms = std::max(1, doc.TermCount()) + 1;
     const RankTable table(count, doc.groupSize);
     for (studenttype& s : doc.students) {
-        s.termRanks = QStringList(terms, QString());
-        s.termPercentiles = QStringList(terms, QString());
+        // Every cell is set below; lists of the right size are kept.
+        if (s.termRanks.size() != terms)
+            s.termRanks = QStringList(terms, QString());
+        if (s.termPercentiles.size() != terms)
+            s.termPercentiles = QStringList(terms, QString());
         s.termGroups.assign(size_t(terms), 0);
     }
     std::vector<double> values(static_cast<size_t>(count));
@@ -184,8 +207,8 @@ void RankTerms(classtype& doc)
         }
         RankColumn(table, values, true, [&](size_t n, const QString& rank, const QString& percentile, int group) {
             studenttype& s = doc.students[n];
-            s.termRanks[t] = rank;
-            s.termPercentiles[t] = percentile;
+            SetText(s.termRanks[t], rank);
+            SetText(s.termPercentiles[t], percentile);
             s.termGroups[size_t(t)] = group;
         });
     }
@@ -197,8 +220,10 @@ void RankCategories(classtype& doc)
     const int cells = std::max(1, doc.TermCount()) * doc.CategoryCount();
     const RankTable table(count, doc.groupSize);
     for (studenttype& s : doc.students) {
-        s.categoryRanks = QStringList(cells, QString());
-        s.categoryPercentiles = QStringList(cells, QString());
+        if (s.categoryRanks.size() != cells)
+            s.categoryRanks = QStringList(cells, QString());
+        if (s.categoryPercentiles.size() != cells)
+            s.categoryPercentiles = QStringList(cells, QString());
     }
     std::vector<double> values(static_cast<size_t>(count));
     for (int c = 0; c < cells; ++c) {
@@ -207,8 +232,8 @@ void RankCategories(classtype& doc)
             values[size_t(n)] = size_t(c) < percent.size() ? percent[size_t(c)] : 0.0;
         }
         RankColumn(table, values, false, [&](size_t n, const QString& rank, const QString& percentile, int) {
-            doc.students[n].categoryRanks[c] = rank;
-            doc.students[n].categoryPercentiles[c] = percentile;
+            SetText(doc.students[n].categoryRanks[c], rank);
+            SetText(doc.students[n].categoryPercentiles[c], percentile);
         });
     }
 }

@@ -275,7 +275,7 @@ void WorkingScores::Prepare(studenttype& student, double* values, char* skipped)
         Converted c;
         const int k = m_examScale[size_t(e)];
         if (k >= 1) {
-            if (entered.endsWith(QLatin1Char(' '))) {
+            if (!entered.isEmpty() && entered.back() == QLatin1Char(' ')) {
                 QString trimmed = TrimTrailingSpaces(entered);
                 student.scores[e] = std::move(trimmed);
             }
