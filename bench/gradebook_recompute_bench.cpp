@@ -12,6 +12,7 @@
 #include "gradebook/classtype.h"
 #include "gradebook/gradecomputation.h"
 #include "gradebook/gradescales.h"
+#include "gradebook/scaleset.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,12 +93,62 @@ struct Fixture
             s.attendance.assign(size_t(c.DayCount()), 0);
             c.students.push_back(std::move(s));
         }
+        if (qEnvironmentVariableIntValue("MW_RECOMPUTE_VARIED") == 1)
+            Vary(c, next);
         path = QDir(dir.path()).filePath(QStringLiteral("BIG.CSF"));
         TMemIniFile2 store;
         WriteClass(c, store);
         store.SetFileName(path);
         store.WriteToFile();
         Load(doc);
+    }
+
+    // MW_RECOMPUTE_VARIED=1: scores of every kind the conversion meets
+    // (decimals, letters in any case, trailing blanks, exempt and skip marks,
+    // words, long numbers), interpolated and curved scales, fractional and
+    // zero Max Points, extra credit; for comparing dumps, not for timing.
+    template <typename Next>
+    void Vary(classtype& c, Next& next)
+    {
+        ScaleSet& scales = GradeScales(*context);
+        const int numbers = scales.AddScale(QStringLiteral("Numbers"));
+        scales.Scale(numbers).interpolate = true;
+        scales.AddGrade(numbers, {QStringLiteral("0"), 0, 0});
+        scales.AddGrade(numbers, {QStringLiteral("50"), 50, 60});
+        scales.AddGrade(numbers, {QStringLiteral("75"), 75, 80.5});
+        scales.AddGrade(numbers, {QStringLiteral("100"), 100, 100});
+        scales.AddGrade(numbers, {QStringLiteral("X2"), 0, 7, 0, kSpecialMultiplier, QStringLiteral("2.5")});
+        scales.AddGrade(numbers, {QStringLiteral("Ex"), 0, 0, 0, kSpecialExempt});
+        const int curve = scales.AddScale(QStringLiteral("~Curve"));
+        scales.Scale(curve).owner = c.classId;
+        scales.AddGrade(curve, {QStringLiteral("A"), 90, 95});
+        scales.AddGrade(curve, {QStringLiteral("B"), 80, 86.7});
+        scales.AddGrade(curve, {QStringLiteral("C"), 65, 71});
+        scales.AddGrade(curve, {QStringLiteral("D"), 40, 55});
+        c.categories[1].scale = QStringLiteral("Numbers");
+        c.categories[3].scale = QString();
+        c.categories[4].scale = QStringLiteral("~Curve");
+        for (int e = 1; e <= c.ExamCount(); ++e) {
+            if (e % 7 == 0)
+                c.SetExamFieldValue(e, kExamMaxPoints, QStringLiteral("12.5"));
+            if (e % 11 == 0)
+                c.SetExamFieldValue(e, kExamMaxPoints, QStringLiteral("0.3"));
+            if (e % 17 == 0)
+                c.SetExamFieldValue(e, kExamMaxPoints, QStringLiteral("0"));
+            if (e % 13 == 0) {
+                c.SetExamFieldValue(e, kExamMaxPoints, QStringLiteral("0"));
+                c.SetExamFieldValue(e, kExamTestStyle, QStringLiteral("Extra Credit"));
+            }
+            if (e % 19 == 0)
+                c.SetExamFieldValue(e, kExamGradeMethod, QStringLiteral("~Curve"));
+        }
+        const char* kinds[] = {"7.25", "8.33", "0.1", "-3", "A ", "b", "exempt", "~SKIPSCORE", "", " 5", "12abc",
+                               "1e3", "1234567890123456789", "x2", "EX", "50", "62.5", "75 ", "100", "3.14159",
+                               "0.0", "-0", ".5", "5.", "-", "c  ", "B+", "f"};
+        for (studenttype& st : c.students)
+            for (qsizetype e = 0; e < st.scores.size(); ++e)
+                if (next(4) == 0)
+                    st.scores[e] = QString::fromLatin1(kinds[next(int(std::size(kinds)))]);
     }
 
     void Load(classtype& into)

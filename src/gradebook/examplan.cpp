@@ -2,6 +2,7 @@
 
 #include "core/textutil.h"
 #include "gradebook/classtype.h"
+#include "gradebook/workingscores.h"
 
 #include <QHash>
 
@@ -13,8 +14,9 @@ ExamPlan::ExamPlan(const classtype& doc)
     const int termField = doc.ExamFieldIndex(kExamTerm);
     const int maxField = doc.ExamFieldIndex(kExamMaxPoints);
     const int styleField = doc.ExamFieldIndex(kExamTestStyle);
-    auto value = [](const ExamType& exam, int field) {
-        return field >= 1 && field <= exam.values.size() ? exam.values[field - 1] : QString();
+    const QString none;
+    auto value = [&none](const ExamType& exam, int field) -> const QString& {
+        return field >= 1 && field <= exam.values.size() ? exam.values.at(field - 1) : none;
     };
 
     // The first category of a name wins, as everywhere an exam names its category.
@@ -42,9 +44,10 @@ ExamPlan::ExamPlan(const classtype& doc)
     m_attendance.resize(size_t(m_examCount));
     for (int e = 0; e < m_examCount; ++e) {
         const ExamType& exam = doc.exams[size_t(e)];
-        m_maxPoints[size_t(e)] = ToFloatLoose(value(exam, maxField));
+        // The same number ToFloatLoose gives, without building a new text.
+        m_maxPoints[size_t(e)] = ScoreValue(value(exam, maxField));
         m_category[size_t(e)] = categoryByName.value(value(exam, categoryField), m_categoryCount);
-        const QString style = value(exam, styleField);
+        const QString& style = value(exam, styleField);
         m_extraCredit[size_t(e)] = style == kStyleExtraCredit;
         m_attendance[size_t(e)] = style == kStyleAttendance;
         if (doc.TermCount() <= 1) {

@@ -141,11 +141,30 @@ WorkingScores::WorkingScores(classtype& doc, ScaleSet& scales, const ExamPlan& p
     }
 
     // The exam field shows the effective scale, and the conversion reads it back.
+    // As ScaleForExam gives it: the exam's own "~" scale, else the scale of
+    // its category (the first category when its own matches none), with the
+    // category positions the plan already found.
+    const int methodField = doc.ExamFieldIndex(kExamGradeMethod);
+    const int categories = plan.CategoryCount();
+    const QString none;
     QHash<QString, int> found;
     m_examScale.resize(size_t(doc.ExamCount()));
     for (int e = 1; e <= doc.ExamCount(); ++e) {
-        const QString name = ScaleForExam(doc, e).name;
-        doc.SetExamFieldValue(e, kExamGradeMethod, name);
+        QStringList& values = doc.exams[size_t(e - 1)].values;
+        const QString own = methodField >= 1 && methodField <= values.size() ? values.at(methodField - 1) : none;
+        const int k = plan.Category(e - 1);
+        const QString& name = own.startsWith(QLatin1Char('~')) ? own
+                              : k < categories                 ? doc.categories[size_t(k)].scale
+                              : categories > 0                 ? doc.categories.front().scale
+                                                               : none;
+        if (methodField >= 1) {
+            while (values.size() < methodField)
+                values.append(QString());
+            const QString& stored = values.at(methodField - 1);
+            // Written only when it differs, so an unchanged class is not copied.
+            if (stored.size() != name.size() || stored.isNull() != name.isNull() || stored != name)
+                values[methodField - 1] = name;
+        }
         auto it = found.find(name);
         if (it == found.end())
             it = found.insert(name, scales.FindScale(name, doc.classId));
