@@ -1,6 +1,7 @@
 #include "io/testdocumentimport.h"
 
 #include "io/markermatcher.h"
+#include "io/segmentcopy.h"
 
 #include "core/appcontext.h"
 #include "core/prompter.h"
@@ -11,9 +12,9 @@
 #include "richtext/richtext.h"
 
 #include <QFile>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -31,42 +32,40 @@ sectiontype ImportedSection(const QString& directions)
     return section;
 }
 
-class Importer
+// One cut-out part of the document, already in the form it is stored in.
+struct StoredSegment
 {
-public:
-    Importer(AppContext& context, const QTextDocument& source) : m_context(context), m_source(source) {}
+    Segment state;
+    QString text;
+};
 
-    // The part of the source between two positions, cut out as rich text.
-    std::unique_ptr<QTextDocument> Cut(int from, int to) const
-    {
-        std::unique_ptr<QTextDocument> scratch(m_source.clone());
-        QTextCursor cursor(scratch.get());
-        cursor.setPosition(to);
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-        cursor.setPosition(0);
-        cursor.setPosition(from, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-        return scratch;
-    }
+QString Convert(const QTextDocument& source, Segment state, int from, int to)
+{
+    const std::unique_ptr<QTextDocument> part = CopySegment(source, from, to);
+    return state == Segment::Choice ? RichText::SaveAsPlainText(*part).left(kMaxChoiceText)
+                                    : RichText::SaveAsRtf(*part);
+}
 
-    void Store(Segment state, int from, int to)
-    {
-        testtype& test = CurrentTest(m_context);
-        switch (state) {
+// Adds the segments to the current test in document order.
+void Store(AppContext& context, const std::vector<StoredSegment>& segments)
+{
+    testtype& test = CurrentTest(context);
+    int questionNumber = 0;
+    for (const StoredSegment& segment : segments) {
+        switch (segment.state) {
         case Segment::BeforeFirst:
-            return; // a title before the first marker is dropped
+            break; // a title before the first marker is dropped
         case Segment::Section:
-            AppendSection(test, ImportedSection(RichText::SaveAsRtf(*Cut(from, to))));
-            m_questionNumber = 0;
-            return;
+            AppendSection(test, ImportedSection(segment.text));
+            questionNumber = 0;
+            break;
         case Segment::Question: {
             if (SectionCount(test) == 0)
                 AppendSection(test, ImportedSection(QString()));
-            ++m_questionNumber;
+            ++questionNumber;
             questiontype question;
             question.QT = kMultipleChoice;
-            question.QS = RichText::SaveAsRtf(*Cut(from, to));
+            question.QS = segment.text;
             question.QC = 0;
             question.TAFN = kDefaultFontName;
             question.TAFS = kDefaultFontSize;
@@ -74,28 +73,29 @@ public:
             question.ENR = 0;
             question.PVIEW2 = false;
             AppendQuestion(test, question, SectionCount(test));
-            return;
+            break;
         }
         case Segment::Choice: {
-            questiontype* question = QuestionAt(test, SectionCount(test), m_questionNumber);
+            questiontype* question = QuestionAt(test, SectionCount(test), questionNumber);
             if (!question || question->QC >= kMaxChoices)
-                return;
+                break;
             ++question->QC;
-            question->ANS[question->QC] = RichText::SaveAsPlainText(*Cut(from, to)).left(kMaxChoiceText);
-            return;
+            question->ANS[question->QC] = segment.text;
+            break;
         }
         }
     }
-
-private:
-    AppContext& m_context;
-    const QTextDocument& m_source;
-    int m_questionNumber = 0;
-};
+}
 
 } // namespace
 
 bool ImportTestDocument(AppContext& context, const QString& path, const ImportMarkers& markers)
+{
+    return ImportTestDocument(context, path, markers, ImportProgressCallback()) == ImportOutcome::Imported;
+}
+
+ImportOutcome ImportTestDocument(AppContext& context, const QString& path, const ImportMarkers& markers,
+                                 const ImportProgressCallback& progress)
 {
     MarkerMatcher section(markers.section);
     MarkerMatcher question(markers.question);
@@ -103,14 +103,18 @@ bool ImportTestDocument(AppContext& context, const QString& path, const ImportMa
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         context.GetPrompter().Inform(QStringLiteral("Error trying to read ") + path);
-        return false;
+        return ImportOutcome::Unreadable;
     }
     QTextDocument source;
     RichText::Load(source, TextCodec::DecodeDocument(file.readAll()));
-    NewTest(context);
-    TakeSnapshot(context);
 
-    Importer importer(context, source);
+    struct Range
+    {
+        Segment state;
+        int from;
+        int to;
+    };
+    std::vector<Range> ranges;
     Segment state = Segment::BeforeFirst;
     int segmentStart = 0;
     const int end = source.characterCount() - 1; // the last paragraph mark is no character of the text
@@ -130,14 +134,32 @@ bool ImportTestDocument(AppContext& context, const QString& path, const ImportMa
         }
         if (markerStart < 0)
             continue;
-        importer.Store(state, segmentStart, std::max(markerStart, segmentStart));
+        ranges.push_back({state, segmentStart, std::max(markerStart, segmentStart)});
         state = found;
         segmentStart = position + 1;
     }
-    importer.Store(state, segmentStart, end);
+    ranges.push_back({state, segmentStart, end});
 
+    // Each segment is copied from its own range, so the whole cut stays
+    // linear in the document's length. The current test is touched only
+    // once every segment is ready, so that a cancelled import leaves it as
+    // it was.
+    std::vector<StoredSegment> segments;
+    segments.reserve(ranges.size());
+    for (const Range& range : ranges) {
+        if (progress && !progress(range.from, end))
+            return ImportOutcome::Cancelled;
+        if (range.state != Segment::BeforeFirst)
+            segments.push_back({range.state, Convert(source, range.state, range.from, range.to)});
+    }
+    if (progress && !progress(end, end))
+        return ImportOutcome::Cancelled;
+
+    NewTest(context);
+    TakeSnapshot(context);
+    Store(context, segments);
     SaveTestFile(context);
     context.GetPrompter().Inform(
         QStringLiteral("Your exam has been imported and added to your list of exams."));
-    return true;
+    return ImportOutcome::Imported;
 }

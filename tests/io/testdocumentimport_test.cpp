@@ -1,16 +1,19 @@
 // Importing a test from a marked-up document: markers cut the text into
 // sections, questions and choices; numbers of several digits and decimals,
 // letters in either case, text before the first marker, a choice marker in
-// directions, a question before any section, and unreadable files.
+// directions, a question before any section, unreadable files, a long
+// generated document with its progress, and cancelling through the progress.
 
 #include "common/testdatafolder.h"
 #include "core/fileioobj.h"
+#include "exams/testfile.h"
 #include "exams/testoperations.h"
 #include "exams/teststate.h"
 #include "io/markermatcher.h"
 #include "io/testdocumentimport.h"
 #include "richtext/richtext.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -25,9 +28,35 @@ QString Write(TestDataFolder& folder, const QString& name, const QByteArray& byt
     return path;
 }
 
+QStringList AllFiles(const QString& folder)
+{
+    QStringList files;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << it.next();
+    files.sort();
+    return files;
+}
+
 QString Plain(const QString& stored)
 {
     return RichText::ToPlainText(stored);
+}
+
+// A test document of `sections` parts with `perSection` questions each;
+// question n of part s reads "Question n of part s?" with "part s" in
+// italics, and has the choices "yes n", "no n" and "maybe".
+QByteArray GeneratedDocument(int sections, int perSection)
+{
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 Generated test\\par ";
+    for (int s = 1; s <= sections; ++s) {
+        rtf += "$S$ Directions of {\\b part " + QByteArray::number(s) + "}\\par ";
+        for (int n = 1; n <= perSection; ++n) {
+            const QByteArray number = QByteArray::number(n);
+            rtf += number + ". Question " + number + " of {\\i part " + QByteArray::number(s) + "}?\\par ";
+            rtf += "A. yes " + number + "\\par B. no " + number + "\\par C. maybe\\par ";
+        }
+    }
+    return rtf + "}";
 }
 
 } // namespace
@@ -126,5 +155,87 @@ TEST(TestDocumentImport, RealWordProcessorQuiz)
         EXPECT_EQ(QuestionAt(test, 1, 1)->QC,
                   2 + (QLatin1String(name) == QLatin1String("lo-quiz.rtf") ? 1 : 0));
         EXPECT_TRUE(QuestionAt(test, 1, 2)->QS.contains(QLatin1String("\\i ")));
+    }
+}
+
+TEST(TestDocumentImport, ThousandQuestionsWithProgress)
+{
+    TestDataFolder folder;
+    const QString path = Write(folder, QStringLiteral("long.rtf"), GeneratedDocument(10, 100));
+    std::vector<std::pair<int, int>> calls;
+    const ImportOutcome outcome =
+        ImportTestDocument(folder.Ctx(), path, ImportMarkers(), [&](int done, int total) {
+            calls.push_back({done, total});
+            return true;
+        });
+    ASSERT_EQ(outcome, ImportOutcome::Imported);
+    EXPECT_EQ(folder.prompter.Messages().value(0),
+              QStringLiteral("Your exam has been imported and added to your list of exams."));
+
+    // Progress runs forward over one total and ends complete.
+    ASSERT_GE(calls.size(), 4001u);
+    const int total = calls.front().second;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].second, total);
+        if (i > 0)
+            EXPECT_GE(calls[i].first, calls[i - 1].first);
+    }
+    EXPECT_EQ(calls.back().first, total);
+
+    testtype& test = CurrentTest(folder.Ctx());
+    ASSERT_EQ(SectionCount(test), 10);
+    for (int s = 1; s <= 10; ++s) {
+        ASSERT_EQ(QuestionCount(test, s), 100) << "part " << s;
+        EXPECT_EQ(Plain(SectionAt(test, s)->D), QStringLiteral(" Directions of part %1\r\n").arg(s));
+        EXPECT_TRUE(SectionAt(test, s)->D.contains(QLatin1String("\\b ")));
+    }
+    const struct
+    {
+        int section, question;
+    } samples[] = {{1, 1}, {1, 100}, {5, 37}, {10, 100}};
+    for (const auto& sample : samples) {
+        const questiontype* q = QuestionAt(test, sample.section, sample.question);
+        ASSERT_NE(q, nullptr);
+        EXPECT_EQ(Plain(q->QS),
+                  QStringLiteral(" Question %1 of part %2?\r\n").arg(sample.question).arg(sample.section));
+        EXPECT_TRUE(q->QS.contains(QLatin1String("\\i ")));
+        ASSERT_EQ(q->QC, 3);
+        EXPECT_EQ(q->ANS[1], QStringLiteral(" yes %1\r\n").arg(sample.question));
+        EXPECT_EQ(q->ANS[2], QStringLiteral(" no %1\r\n").arg(sample.question));
+        // The last choice ends with the document, whose last paragraph end
+        // belongs to no segment.
+        const bool last = sample.section == 10 && sample.question == 100;
+        EXPECT_EQ(q->ANS[3], last ? QStringLiteral(" maybe") : QStringLiteral(" maybe\r\n"));
+    }
+    EXPECT_FALSE(TestModified(folder.Ctx()));
+    EXPECT_TRUE(QFile::exists(folder.Ctx().CurrentFile(Category::Test)));
+}
+
+TEST(TestDocumentImport, CancelledThroughProgressSavesNothing)
+{
+    // Cancelled at the first report, halfway and at the very last one.
+    for (const int cancelAt : {1, 200, -1}) {
+        SCOPED_TRACE(cancelAt);
+        TestDataFolder folder;
+        const QString path = Write(folder, QStringLiteral("quiz.rtf"), GeneratedDocument(2, 50));
+        // A test is open and edited when the import starts.
+        NewTest(folder.Ctx());
+        AppendSection(CurrentTest(folder.Ctx()), sectiontype());
+        const QString openFile = folder.Ctx().CurrentFile(Category::Test);
+        const int catalogued = folder.Ctx().Catalogue(Category::Test).Count();
+        const QStringList filesBefore = AllFiles(folder.dir.path());
+
+        int calls = 0;
+        const ImportOutcome outcome =
+            ImportTestDocument(folder.Ctx(), path, ImportMarkers(), [&](int done, int total) {
+                ++calls;
+                return cancelAt < 0 ? done < total : calls < cancelAt;
+            });
+        EXPECT_EQ(outcome, ImportOutcome::Cancelled);
+        EXPECT_TRUE(folder.prompter.Messages().isEmpty());
+        EXPECT_EQ(folder.Ctx().CurrentFile(Category::Test), openFile);
+        EXPECT_EQ(SectionCount(CurrentTest(folder.Ctx())), 1);
+        EXPECT_EQ(folder.Ctx().Catalogue(Category::Test).Count(), catalogued);
+        EXPECT_EQ(AllFiles(folder.dir.path()), filesBefore);
     }
 }
