@@ -33,40 +33,57 @@ std::vector<int> RankTable::Ranks(const std::vector<double>& values) const
         return ranks;
     }
     // Scores in hundredths (what "0.##" texts read back as) over a range not
-    // much wider than the class: counting the students at each hundredth
-    // gives the number above each value without sorting. A value is taken
-    // only when it is exactly the double nearest to its hundredths, so the
-    // order of the counts is the order of the values.
+    // much wider than the class: counting the students at each step gives
+    // the number above each value without sorting. A value is taken only
+    // when it is exactly the double nearest to its hundredths, so the order
+    // of the keys is the order of the values.
     std::vector<qint64> keys(values.size());
     qint64 low = 0;
     qint64 high = -1;
     bool counted = !values.empty();
     for (size_t i = 0; i < values.size() && counted; ++i) {
         const double v = values[i];
-        if (!(std::fabs(v) < 1e9)) {
+        if (!(v > -1e9 && v < 1e9)) {
             counted = false;
             break;
         }
-        const qint64 key = std::llround(v * 100.0);
+        const double scaled = v * 100.0;
+        const qint64 key = qint64(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
         counted = double(key) / 100.0 == v;
         keys[i] = key;
         low = i == 0 ? key : std::min(low, key);
         high = i == 0 ? key : std::max(high, key);
     }
-    if (counted && high - low <= 4 * qint64(values.size()) + 16384) {
-        std::vector<int> above(size_t(high - low) + 1, 0);
-        for (qint64 key : keys)
-            ++above[size_t(key - low)];
-        // above[key] becomes the number of values strictly greater than it.
-        int greater = 0;
-        for (size_t k = above.size(); k-- > 0;) {
-            const int here = above[k];
-            above[k] = greater;
-            greater += here;
+    if (counted) {
+        // Whole scores, tenths or halves count in steps of that size.
+        bool whole = true;
+        bool halves = true;
+        bool tenths = true;
+        for (qint64 key : keys) {
+            const qint64 d = key - low;
+            whole = whole && d % 100 == 0;
+            halves = halves && d % 50 == 0;
+            tenths = tenths && d % 10 == 0;
         }
-        for (size_t i = 0; i < values.size(); ++i)
-            ranks[i] = 1 + above[size_t(keys[i] - low)];
-        return ranks;
+        const qint64 step = whole ? 100 : halves ? 50 : tenths ? 10 : 1;
+        const qint64 range = (high - low) / step + 1;
+        if (range <= 4 * qint64(values.size()) + 1024) {
+            std::vector<int> above(size_t(range), 0);
+            for (qint64& key : keys) {
+                key = (key - low) / step;
+                ++above[size_t(key)];
+            }
+            // above[key] becomes the number of values strictly greater than it.
+            int greater = 0;
+            for (size_t k = above.size(); k-- > 0;) {
+                const int here = above[k];
+                above[k] = greater;
+                greater += here;
+            }
+            for (size_t i = 0; i < values.size(); ++i)
+                ranks[i] = 1 + above[size_t(keys[i])];
+            return ranks;
+        }
     }
     // In descending order the first of a run of equal values sits after all
     // the strictly greater ones, so its position gives the whole run's rank.
@@ -119,7 +136,14 @@ namespace {
 // text is left in place rather than swapped for a copy.
 void SetText(QString& cell, const QString& text)
 {
-    if (cell.size() != text.size() || cell.isNull() != text.isNull() || (!cell.isSharedWith(text) && cell != text))
+    const qsizetype n = text.size();
+    bool same = cell.size() == n && cell.isNull() == text.isNull();
+    // Rank and percentile texts are a few digits: compared here, not in a call.
+    const QChar* a = cell.constData();
+    const QChar* b = text.constData();
+    for (qsizetype i = 0; same && i < n; ++i)
+        same = a[i] == b[i];
+    if (!same)
         cell = text;
 }
 

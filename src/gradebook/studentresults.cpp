@@ -16,7 +16,7 @@ const QString kNothingCounted = QStringLiteral("0.0");
 // digits without its rounding work on text.
 QString ResultText(double value)
 {
-    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+    if (value > -1e15 && value < 1e15 && value == double(qint64(value)))
         return QString::number(qint64(value));
     return FloatToText2(value);
 }

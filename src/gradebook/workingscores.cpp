@@ -44,7 +44,8 @@ bool IsNumberText(const QString& text)
 bool IsExactStep(double value)
 {
     const double scaled = value * 65536.0;
-    return std::isfinite(scaled) && scaled == std::trunc(scaled);
+    // Within 2^52 a whole number survives the round trip through qint64.
+    return scaled > -4503599627370496.0 && scaled < 4503599627370496.0 && scaled == double(qint64(scaled));
 }
 
 constexpr double kExactSumLimit = 68719476736.0; // 2^36
@@ -87,14 +88,17 @@ double ScoreValueSlowly(const QString& text)
 
 } // namespace
 
-double ScoreValue(const QString& text)
+namespace {
+
+// "[-]digits[.digits]" with at least one and at most 15 digits: they form a
+// whole number that a double holds exactly, and one division by an exact
+// power of ten rounds correctly, so `value` is the very number from_chars
+// gives for such a text. False for every other text.
+bool QuickScoreValue(const QString& text, double& value)
 {
     const qsizetype n = text.size();
     if (n == 0)
-        return 0.0;
-    // Up to 15 digits form a whole number that a double holds exactly, and
-    // one division by an exact power of ten rounds correctly, so this gives
-    // the very value from_chars gives for such a text, in one pass.
+        return false;
     const QChar* chars = text.constData();
     const bool negative = chars[0] == QLatin1Char('-');
     qint64 mantissa = 0;
@@ -105,21 +109,32 @@ double ScoreValue(const QString& text)
         const char16_t c = chars[i].unicode();
         if (c >= u'0' && c <= u'9') {
             if (++digits > 15)
-                return ScoreValueSlowly(text);
+                return false;
             mantissa = mantissa * 10 + (c - u'0');
             decimals += point ? 1 : 0;
         } else if (c == u'.' && !point) {
             point = true;
         } else {
-            return ScoreValueSlowly(text);
+            return false;
         }
     }
     if (digits == 0)
-        return ScoreValueSlowly(text);
+        return false;
     static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const double magnitude = decimals == 0 ? double(mantissa) : double(mantissa) / kPowers[decimals];
-    return negative ? -magnitude : magnitude;
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+} // namespace
+
+double ScoreValue(const QString& text)
+{
+    if (text.isEmpty())
+        return 0.0;
+    double value = 0;
+    return QuickScoreValue(text, value) ? value : ScoreValueSlowly(text);
 }
 
 WorkingScores::WorkingScores(classtype& doc, ScaleSet& scales, const ExamPlan& plan)
@@ -129,6 +144,7 @@ WorkingScores::WorkingScores(classtype& doc, ScaleSet& scales, const ExamPlan& p
     m_numericDescriptions.resize(size_t(scales.ScaleCount()));
     m_numberGrades.resize(size_t(scales.ScaleCount()));
     m_curve.resize(size_t(scales.ScaleCount()));
+    m_numbersPassThrough.resize(size_t(scales.ScaleCount()));
     for (int k = 1; k <= scales.ScaleCount(); ++k) {
         const ScaleType& scale = scales.Scale(k);
         m_curve[size_t(k - 1)] = scale.name.startsWith(QLatin1Char('~'));
@@ -138,6 +154,10 @@ WorkingScores::WorkingScores(classtype& doc, ScaleSet& scales, const ExamPlan& p
             if (IsNumberText(description))
                 m_numberGrades[size_t(k - 1)].push_back(g);
         }
+        // No grade to match, no interpolation and no curve: a typed number
+        // is its own working score.
+        m_numbersPassThrough[size_t(k - 1)] =
+            m_numberGrades[size_t(k - 1)].empty() && !scale.interpolate && !m_curve[size_t(k - 1)];
     }
 
     // The exam field shows the effective scale, and the conversion reads it back.
@@ -299,6 +319,14 @@ void WorkingScores::Prepare(studenttype& student, double* values, char* skipped)
                 student.scores[e] = std::move(trimmed);
             }
             const QString& trimmed = e < enteredCount ? student.scores.at(e) : none;
+            if (m_numbersPassThrough[size_t(k - 1)] && QuickScoreValue(trimmed, c.value)) {
+                c.text = &trimmed;
+                skipped[e] = 0;
+                values[e] = c.value;
+                if (!student.workingScores.at(e).isSharedWith(trimmed))
+                    student.workingScores[e] = trimmed;
+                continue;
+            }
             c = Convert(k, e, trimmed, made);
             if (!c.matched && m_curve[size_t(k - 1)]) {
                 // A curve: the score's own grade on the curve, converted as if typed.

@@ -61,6 +61,7 @@ private:
     // ones a typed number can equal.
     std::vector<std::vector<int>> m_numberGrades;
     std::vector<char> m_curve;                              // per scale: its name begins with "~"
+    std::vector<char> m_numbersPassThrough;                 // per scale: a typed number stays as it is
     std::vector<std::vector<int>> m_dropCandidates;         // per category: its exams with Max Points not 0
     std::vector<int> m_drops;                                // per category
     // Per exam and grade of the exam's scale, filled as grades are met.
