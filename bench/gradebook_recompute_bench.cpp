@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -264,17 +265,29 @@ BENCHMARK(BM_LoadClass)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_LoadWithoutRecompute(benchmark::State& state)
 {
     Fixture& f = Shared();
+    double recomputeSeconds = 0;
+    double cpuSeconds = 0;
     for (auto _ : state) {
         classtype c;
         const auto loadStart = Clock::now();
+        const std::clock_t loadCpuStart = std::clock();
         f.Load(c);
+        const std::clock_t loadCpu = std::clock() - loadCpuStart;
         const auto loadTime = Clock::now() - loadStart;
         ClearDerived(c);
         const auto recomputeStart = Clock::now();
+        const std::clock_t recomputeCpuStart = std::clock();
         RecomputeClass(c, *f.context);
+        const std::clock_t recomputeCpu = std::clock() - recomputeCpuStart;
         const auto recomputeTime = Clock::now() - recomputeStart;
         state.SetIterationTime(Seconds(loadTime - recomputeTime));
+        recomputeSeconds += Seconds(recomputeTime);
+        cpuSeconds += double(loadCpu - recomputeCpu) / CLOCKS_PER_SEC;
     }
+    // The recompute inside the load works on a class without derived values
+    // yet, so it allocates what later recomputes reuse.
+    state.counters["recompute_in_load_ms"] = benchmark::Counter(recomputeSeconds * 1e3 / double(state.iterations()));
+    state.counters["cpu_ms"] = benchmark::Counter(cpuSeconds * 1e3 / double(state.iterations()));
 }
 BENCHMARK(BM_LoadWithoutRecompute)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
@@ -307,35 +320,51 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations <= 0)
+                continue;
+            const std::string& name = run.run_name.function_name;
+            m_seconds[name] = run.real_accumulated_time / double(run.iterations);
+            m_cpuSeconds[name] = run.cpu_accumulated_time / double(run.iterations);
+            for (const auto& [counter, value] : run.counters)
+                m_counters[counter] = value.value;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void PrintSummary() const
     {
-        const double load = Find("BM_LoadWithoutRecompute");
-        const double recompute = Find("BM_RecomputeClass");
-        const double oneStudent = Find("BM_RecomputeOneStudentAfterEdit");
-        std::printf("\nLoad without recompute (file read and parse): %8.1f ms\n", load * 1e3);
-        std::printf("RecomputeClass:                               %8.1f ms\n", recompute * 1e3);
-        if (load > 0 && recompute > 0)
-            std::printf("Recompute / load:                             %8.2f   (goal: at most 1) %s\n",
+        const double load = Find(m_seconds, "BM_LoadWithoutRecompute");
+        const double recompute = Find(m_seconds, "BM_RecomputeClass");
+        const double oneStudent = Find(m_seconds, "BM_RecomputeOneStudentAfterEdit");
+        std::printf("\nLoad without recompute (file read and parse): %8.1f ms  (CPU %.1f ms)\n", load * 1e3,
+                    Find(m_counters, "cpu_ms"));
+        std::printf("  the recompute LoadClass ends with, apart:    %8.1f ms\n", Find(m_counters, "recompute_in_load_ms"));
+        std::printf("RecomputeClass:                               %8.1f ms  (CPU %.1f ms)\n", recompute * 1e3,
+                    Find(m_cpuSeconds, "BM_RecomputeClass") * 1e3);
+        if (load > 0 && recompute > 0) {
+            std::printf("Recompute / load:                             %8.2f     (goal: at most 1) %s\n",
                         recompute / load, recompute <= load ? "met" : "NOT MET");
+            const double cpuLoad = Find(m_counters, "cpu_ms") / 1e3;
+            if (cpuLoad > 0)
+                std::printf("Recompute / load in CPU time:                 %8.2f\n",
+                            Find(m_cpuSeconds, "BM_RecomputeClass") / cpuLoad);
+        }
         if (oneStudent > 0)
-            std::printf("One-student recompute after an edit:          %8.1f us (goal: under 1000 us) %s\n",
+            std::printf("One-student recompute after an edit:          %8.1f us  (goal: under 1000 us) %s\n",
                         oneStudent * 1e6, oneStudent < 1e-3 ? "met" : "NOT MET");
     }
 
 private:
-    double Find(const std::string& name) const
+    static double Find(const std::map<std::string, double>& values, const std::string& name)
     {
-        const auto it = m_seconds.find(name);
-        return it == m_seconds.end() ? 0.0 : it->second;
+        const auto it = values.find(name);
+        return it == values.end() ? 0.0 : it->second;
     }
 
     std::map<std::string, double> m_seconds;
+    std::map<std::string, double> m_cpuSeconds;
+    std::map<std::string, double> m_counters;
 };
 
 } // namespace
