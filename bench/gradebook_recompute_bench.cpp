@@ -17,8 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QTextStream>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -90,7 +90,8 @@ struct Fixture
             s.fields[0] = QStringLiteral("Student %1").arg(n);
             for (int e = 1; e <= exams; ++e)
                 s.scores.append(next(10) == 0 ? QString::fromLatin1(letters[next(5)])
-                                              : QString::number(next(1 + ToIntLoose(c.ExamFieldValue(e, kExamMaxPoints)))));
+                                              : QString::number(next(
+                                                    1 + ToIntLoose(c.ExamFieldValue(e, kExamMaxPoints)))));
             s.attendance.assign(size_t(c.DayCount()), 0);
             c.students.push_back(std::move(s));
         }
@@ -108,8 +109,7 @@ struct Fixture
     // (decimals, letters in any case, trailing blanks, exempt and skip marks,
     // words, long numbers), interpolated and curved scales, fractional and
     // zero Max Points, extra credit; for comparing dumps, not for timing.
-    template <typename Next>
-    void Vary(classtype& c, Next& next)
+    template <typename Next> void Vary(classtype& c, Next& next)
     {
         ScaleSet& scales = GradeScales(*context);
         const int numbers = scales.AddScale(QStringLiteral("Numbers"));
@@ -143,13 +143,15 @@ struct Fixture
             if (e % 19 == 0)
                 c.SetExamFieldValue(e, kExamGradeMethod, QStringLiteral("~Curve"));
         }
-        const char* kinds[] = {"7.25", "8.33", "0.1", "-3", "A ", "b", "exempt", "~SKIPSCORE", "", " 5", "12abc",
-                               "1e3", "1234567890123456789", "x2", "EX", "50", "62.5", "75 ", "100", "3.14159",
-                               "0.0", "-0", ".5", "5.", "-", "c  ", "B+", "f"};
+        const QStringList kinds =
+            QStringLiteral("7.25|8.33|0.1|-3|A |b|exempt|~SKIPSCORE|| 5|12abc|1e3|"
+                           "1234567890123456789|x2|EX|50|62.5|75 |100|3.14159|0.0|-0|.5|"
+                           "5.|-|c  |B+|f")
+                .split(QLatin1Char('|'));
         for (studenttype& st : c.students)
             for (qsizetype e = 0; e < st.scores.size(); ++e)
                 if (next(4) == 0)
-                    st.scores[e] = QString::fromLatin1(kinds[next(int(std::size(kinds)))]);
+                    st.scores[e] = kinds[next(int(kinds.size()))];
     }
 
     void Load(classtype& into)
@@ -168,7 +170,9 @@ void Dump(const classtype& doc, const QString& path)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     QTextStream out(&file);
-    auto texts = [&out](const char* name, const QStringList& list) { out << name << ": " << list.join(u'|') << "\n"; };
+    auto texts = [&out](const char* name, const QStringList& list) {
+        out << name << ": " << list.join(u'|') << "\n";
+    };
     auto numbers = [&out](const char* name, const auto& list) {
         out << name << ":";
         for (const auto v : list)
@@ -286,7 +290,8 @@ void BM_LoadWithoutRecompute(benchmark::State& state)
     }
     // The recompute inside the load works on a class without derived values
     // yet, so it allocates what later recomputes reuse.
-    state.counters["recompute_in_load_ms"] = benchmark::Counter(recomputeSeconds * 1e3 / double(state.iterations()));
+    state.counters["recompute_in_load_ms"] =
+        benchmark::Counter(recomputeSeconds * 1e3 / double(state.iterations()));
     state.counters["cpu_ms"] = benchmark::Counter(cpuSeconds * 1e3 / double(state.iterations()));
 }
 BENCHMARK(BM_LoadWithoutRecompute)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -339,9 +344,10 @@ public:
         const double oneStudent = Find(m_seconds, "BM_RecomputeOneStudentAfterEdit");
         std::printf("\nLoad without recompute (file read and parse): %8.1f ms  (CPU %.1f ms)\n", load * 1e3,
                     Find(m_counters, "cpu_ms"));
-        std::printf("  the recompute LoadClass ends with, apart:    %8.1f ms\n", Find(m_counters, "recompute_in_load_ms"));
-        std::printf("RecomputeClass:                               %8.1f ms  (CPU %.1f ms)\n", recompute * 1e3,
-                    Find(m_cpuSeconds, "BM_RecomputeClass") * 1e3);
+        std::printf("  the recompute LoadClass ends with, apart:    %8.1f ms\n",
+                    Find(m_counters, "recompute_in_load_ms"));
+        std::printf("RecomputeClass:                               %8.1f ms  (CPU %.1f ms)\n",
+                    recompute * 1e3, Find(m_cpuSeconds, "BM_RecomputeClass") * 1e3);
         if (load > 0 && recompute > 0) {
             std::printf("Recompute / load:                             %8.2f     (goal: at most 1) %s\n",
                         recompute / load, recompute <= load ? "met" : "NOT MET");

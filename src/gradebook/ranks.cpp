@@ -229,12 +229,13 @@ void RankTerms(classtype& doc)
             const QStringList& earned = doc.students[size_t(n)].pointsEarned;
             values[size_t(n)] = t < earned.size() ? ScoreValue(earned[t]) : 0.0;
         }
-        RankColumn(table, values, true, [&](size_t n, const QString& rank, const QString& percentile, int group) {
-            studenttype& s = doc.students[n];
-            SetText(s.termRanks[t], rank);
-            SetText(s.termPercentiles[t], percentile);
-            s.termGroups[size_t(t)] = group;
-        });
+        RankColumn(table, values, true,
+                   [&](size_t n, const QString& rank, const QString& percentile, int group) {
+                       studenttype& s = doc.students[n];
+                       SetText(s.termRanks[t], rank);
+                       SetText(s.termPercentiles[t], percentile);
+                       s.termGroups[size_t(t)] = group;
+                   });
     }
 }
 

@@ -110,7 +110,8 @@ void StudentResults::Compute(studenttype& s, const double* values, const char* s
         yearPossible += possible;
     }
     // A student with nothing counted all year reads "0.0" like an empty term.
-    s.termGrades[0] = yearPossible != 0 ? ResultText(RoundHalfUp(gradeSum / m_finalDivisor)) : kNothingCounted;
+    s.termGrades[0] =
+        yearPossible != 0 ? ResultText(RoundHalfUp(gradeSum / m_finalDivisor)) : kNothingCounted;
     s.pointsEarned[0] = ResultText(yearEarned);
     s.pointsPossible[0] = ResultText(yearPossible);
 }

@@ -171,7 +171,8 @@ WorkingScores::WorkingScores(classtype& doc, ScaleSet& scales, const ExamPlan& p
     m_examScale.resize(size_t(doc.ExamCount()));
     for (int e = 1; e <= doc.ExamCount(); ++e) {
         QStringList& values = doc.exams[size_t(e - 1)].values;
-        const QString own = methodField >= 1 && methodField <= values.size() ? values.at(methodField - 1) : none;
+        const QString own =
+            methodField >= 1 && methodField <= values.size() ? values.at(methodField - 1) : none;
         const int k = plan.Category(e - 1);
         const QString& name = own.startsWith(QLatin1Char('~')) ? own
                               : k < categories                 ? doc.categories[size_t(k)].scale
@@ -221,7 +222,8 @@ const WorkingScores::GradeResult& WorkingScores::GradeResultFor(int k, int e, in
     } else if (grade.specialScore == kSpecialMultiplier) {
         out.text = ConvertedText(ToFloatLoose(grade.multiplier) * grade.pointsForAvg);
     } else {
-        out.text = ConvertedText(maxPoints == 100 ? grade.pointsForAvg : grade.pointsForAvg * maxPoints / 100.0);
+        out.text =
+            ConvertedText(maxPoints == 100 ? grade.pointsForAvg : grade.pointsForAvg * maxPoints / 100.0);
     }
     // The computation goes on with the number the working score shows.
     out.value = out.skipped ? 0.0 : ScoreValue(out.text);
@@ -254,7 +256,8 @@ WorkingScores::Converted WorkingScores::Convert(int k, int e, const QString& ent
     } else {
         for (int g = 0; g < scale.GradeCount(); ++g) {
             const QString& description = scale.grades[size_t(g)].description;
-            if (description.size() == entered.size() && description.compare(entered, Qt::CaseInsensitive) == 0) {
+            if (description.size() == entered.size() &&
+                description.compare(entered, Qt::CaseInsensitive) == 0) {
                 matched = g;
                 break;
             }
@@ -330,7 +333,8 @@ void WorkingScores::Prepare(studenttype& student, double* values, char* skipped)
             c = Convert(k, e, trimmed, made);
             if (!c.matched && m_curve[size_t(k - 1)]) {
                 // A curve: the score's own grade on the curve, converted as if typed.
-                curveGrade = TrimTrailingSpaces(GradeTextForExamScore(m_scales, m_doc, e + 1, ScoreValue(trimmed)));
+                curveGrade =
+                    TrimTrailingSpaces(GradeTextForExamScore(m_scales, m_doc, e + 1, ScoreValue(trimmed)));
                 c = Convert(k, e, curveGrade, made);
             }
         } else {

@@ -55,15 +55,15 @@ private:
     classtype& m_doc;
     const ScaleSet& m_scales;
     const ExamPlan& m_plan;
-    std::vector<int> m_examScale;             // 1-based scale per exam, -1 none
+    std::vector<int> m_examScale;                           // 1-based scale per exam, -1 none
     std::vector<std::vector<double>> m_numericDescriptions; // per scale and grade, -1 when not a number
     // Per scale: the grades whose descriptions are plain numbers, the only
     // ones a typed number can equal.
     std::vector<std::vector<int>> m_numberGrades;
-    std::vector<char> m_curve;                              // per scale: its name begins with "~"
-    std::vector<char> m_numbersPassThrough;                 // per scale: a typed number stays as it is
-    std::vector<std::vector<int>> m_dropCandidates;         // per category: its exams with Max Points not 0
-    std::vector<int> m_drops;                                // per category
+    std::vector<char> m_curve;                      // per scale: its name begins with "~"
+    std::vector<char> m_numbersPassThrough;         // per scale: a typed number stays as it is
+    std::vector<std::vector<int>> m_dropCandidates; // per category: its exams with Max Points not 0
+    std::vector<int> m_drops;                       // per category
     // Per exam and grade of the exam's scale, filled as grades are met.
     mutable std::vector<std::vector<GradeResult>> m_gradeResults;
 };
