@@ -18,6 +18,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QDir>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
@@ -325,4 +326,30 @@ TEST(ImportWordCommand, LongDocumentShowsProgressUntilTheMessage)
         EXPECT_EQ(QuestionAt(CurrentTest(f.Ctx()), 1, questions)->QC, 2);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
+}
+
+TEST(ImportWordCommand, CancelInTheProgressWindowSavesNothing)
+{
+    ImportFolder f;
+    QByteArray rtf = "{\\rtf1\\ansi{\\*\\generator " + QByteArray(80 * 1024, 'x') + ";}$S$ Directions\\par ";
+    for (int q = 1; q <= 20; ++q)
+        rtf += QByteArray::number(q) + ". Question\\par A. yes\\par B. no\\par ";
+    rtf += "}";
+    f.chosenFile = Write(f, QStringLiteral("cancel.rtf"), rtf);
+    f.AnswerDialog(true);
+    const int before = f.Ctx().Catalogue(Category::Test).Count();
+    const QStringList filesBefore = QDir(f.Path("TEST")).entryList(QDir::Files);
+    // Pressed as soon as the progress window takes events.
+    f.onChoose = [&] {
+        QTimer::singleShot(0, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<QProgressDialog*>(widget); progress && progress->isVisible())
+                    progress->cancel();
+        });
+    };
+    EXPECT_FALSE(f.Run().done);
+    EXPECT_TRUE(f.prompter.Messages().isEmpty());
+    EXPECT_EQ(f.Ctx().Catalogue(Category::Test).Count(), before);
+    EXPECT_EQ(QDir(f.Path("TEST")).entryList(QDir::Files), filesBefore);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -24,9 +24,9 @@ namespace {
 constexpr qint64 kLongDocumentBytes = 64 * 1024;
 constexpr qint64 kSniffBytes = 4096;
 
-// Shows "Importing ..." while a long document is cut into a test. The
-// import tells its outcome through the prompter, so every message first
-// closes the progress window: the box must not sit behind it.
+// Shows "Importing ..." with a bar and Cancel while a long document is cut
+// into a test. The import tells its outcome through the prompter, so every
+// message first closes the progress window: the box must not sit behind it.
 class ImportProgress : public Prompter
 {
 public:
@@ -37,12 +37,13 @@ public:
         if (QFileInfo(path).size() < kLongDocumentBytes)
             return;
         m_dialog = std::make_unique<QProgressDialog>(
-            QStringLiteral("Importing ") + QFileInfo(path).fileName() + QStringLiteral(" . . ."), QString(),
-            0, 0, parent);
+            QStringLiteral("Importing ") + QFileInfo(path).fileName() + QStringLiteral(" . . ."),
+            QStringLiteral("Cancel"), 0, 0, parent);
         m_dialog->setObjectName(QStringLiteral("importProgress"));
         m_dialog->setWindowTitle(QStringLiteral("Import a Word Document"));
         m_dialog->setWindowModality(Qt::ApplicationModal);
-        m_dialog->setCancelButton(nullptr);
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
         m_dialog->setMinimumDuration(0);
         m_dialog->show();
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -56,6 +57,18 @@ public:
     }
     ImportProgress(const ImportProgress&) = delete;
     ImportProgress& operator=(const ImportProgress&) = delete;
+
+    // How far the import has got; false once the teacher pressed Cancel.
+    bool Update(int done, int total)
+    {
+        if (!m_dialog)
+            return true;
+        if (m_dialog->maximum() != total)
+            m_dialog->setMaximum(total);
+        m_dialog->setValue(done);
+        QApplication::processEvents();
+        return !m_dialog->wasCanceled();
+    }
 
     bool AskYesNo(const QString& question) override { return Close(), m_inner.AskYesNo(question); }
     Answer AskYesNoCancel(const QString& question) override
@@ -151,12 +164,14 @@ FeatureResult ImportWordDocument(AppContext& context, TImportRTF& dialog, QWidge
         context.GetPrompter().Inform(NotRtfMessage(path));
         return {};
     }
-    bool imported = false;
+    ImportOutcome outcome = ImportOutcome::Unreadable;
     {
         ImportProgress progress(context, parent, path);
-        imported = ImportTestDocument(context, path, *markers);
+        outcome = ImportTestDocument(context, path, *markers,
+                                     [&progress](int done, int total) { return progress.Update(done, total); });
     }
-    if (!imported)
+    // A cancelled import saved and catalogued nothing.
+    if (outcome != ImportOutcome::Imported)
         return {};
     // The new test joined the catalogue: keep it on disk and in the lists,
     // as after every catalogue command.
