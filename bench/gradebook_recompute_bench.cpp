@@ -1,7 +1,13 @@
 // RecomputeClass on a class of 2,000 students x 500 exams x 4 terms x 10
 // categories with drops, next to the load of the same class from its file
 // (goal: the recompute costs no more than the load), and the one-student
-// recompute after a single grade edit (goal: under a millisecond).
+// recompute after a single grade edit (goal: under a millisecond). A summary
+// after the table states both goals.
+//
+// MW_RECOMPUTE_STUDENTS / MW_RECOMPUTE_EXAMS shrink the class for profiling;
+// MW_RECOMPUTE_DUMP=FILE writes every derived value and exits, and with
+// MW_RECOMPUTE_VARIED=1 the class holds scores and scales of every kind, so
+// two builds' dumps show whether a change of the computation changed a result.
 
 #include "core/appcontext.h"
 #include "core/inidocument.h"
