@@ -7,6 +7,7 @@
 #include "core/textutil.h"
 
 #include <QDir>
+#include <cstdio>
 #include <QFileInfo>
 
 namespace {
@@ -53,7 +54,14 @@ QString FileIoObj::CountSection() const
 
 QString FileIoObj::EntrySection(int index) const
 {
-    return m_name + QString::number(index);
+    // Built in place: the catalogue asks for thousands of these at start-up.
+    char digits[12];
+    const int length = std::snprintf(digits, sizeof digits, "%d", index);
+    QString section;
+    section.reserve(m_name.size() + length);
+    section += m_name;
+    section += QLatin1String(digits, length);
+    return section;
 }
 
 int FileIoObj::Count() const
@@ -73,13 +81,13 @@ CatalogueEntry FileIoObj::GetEntry(int index) const
     CatalogueEntry entry;
     bool haveFile = false, haveName = false, haveCategory = false;
     m_context.Master().ForEachEntry(EntrySection(index), [&](QStringView key, QStringView value) {
-        if (key.size() == 2 && !haveFile && key.compare(QLatin1String("FN"), Qt::CaseInsensitive) == 0) {
+        if (key.size() == 2 && !haveFile && (key[0] == u'F' || key[0] == u'f') && (key[1] == u'N' || key[1] == u'n')) {
             entry.fileName = UnescapeLineBreaks(value.toString());
             haveFile = true;
-        } else if (key.size() == 1 && !haveName && key.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
+        } else if (key.size() == 1 && !haveName && (key[0] == u'N' || key[0] == u'n')) {
             entry.name = UnescapeLineBreaks(value.toString());
             haveName = true;
-        } else if (key.size() == 1 && !haveCategory && key.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0) {
+        } else if (key.size() == 1 && !haveCategory && (key[0] == u'C' || key[0] == u'c')) {
             entry.category = UnescapeLineBreaks(value.toString());
             haveCategory = true;
         }

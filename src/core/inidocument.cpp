@@ -57,7 +57,27 @@ const char16_t* FindLineEnd(const char16_t* p, const char16_t* end)
 
 bool SameKey(QStringView a, QStringView b)
 {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    if (a.size() != b.size())
+        return false;
+    // Keys and section names are nearly always ASCII: compare those
+    // directly and leave anything else to the full case-insensitive rule.
+    const char16_t* x = a.utf16();
+    const char16_t* y = b.utf16();
+    for (qsizetype i = 0, n = a.size(); i < n; ++i) {
+        char16_t c = x[i];
+        char16_t d = y[i];
+        if (c == d)
+            continue;
+        if ((c | d) >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (c >= 'A' && c <= 'Z')
+            c = char16_t(c + 32);
+        if (d >= 'A' && d <= 'Z')
+            d = char16_t(d + 32);
+        if (c != d)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
