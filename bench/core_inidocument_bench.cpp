@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "common/besttime.h"
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -54,17 +56,6 @@ void PlainRead()
     while (std::getline(in, line))
         ++lines;
     benchmark::DoNotOptimize(lines);
-}
-
-double BestOf(int rounds, const std::function<void()>& work)
-{
-    double best = 1e9;
-    for (int i = 0; i < rounds; ++i) {
-        const auto t = std::chrono::steady_clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count());
-    }
-    return best;
 }
 
 void BM_Read(benchmark::State& state)

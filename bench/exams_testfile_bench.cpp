@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "common/besttime.h"
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -177,17 +179,6 @@ void BM_Generate50VersionsOf200(benchmark::State& state)
         Generate50Versions();
 }
 BENCHMARK(BM_Generate50VersionsOf200)->Unit(benchmark::kMillisecond);
-
-double BestOf(int rounds, const std::function<void()>& work)
-{
-    double best = 1e9;
-    for (int i = 0; i < rounds; ++i) {
-        const auto t = std::chrono::steady_clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count());
-    }
-    return best;
-}
 
 } // namespace
 
