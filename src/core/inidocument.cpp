@@ -142,6 +142,7 @@ void TMemIniFile2::LoadFromText(const QString& text)
         else
             pos = end + 1;
     }
+    m_modified = false;
 }
 
 QStringView TMemIniFile2::LineView(const Line& line) const
@@ -251,6 +252,7 @@ QByteArray TMemIniFile2::ToBytes() const
 
 void TMemIniFile2::Clear()
 {
+    m_modified = true;
     m_sections.clear();
     m_sectionTable.clear();
     m_sectionsIndexed = false;
@@ -391,6 +393,7 @@ void TMemIniFile2::WriteRaw(const QString& section, const QString& key, const QS
     Section* s = FindSection(section);
     if (!s)
         s = &AddSection(ReplaceLineBreaksWithBlanks(section));
+    m_modified = true;
     const QString text = safeKey + QLatin1Char('=') + ReplaceLineBreaksWithBlanks(value);
     const qsizetype i = FindLine(*s, safeKey);
     if (i >= 0) {
@@ -502,6 +505,7 @@ void TMemIniFile2::RemoveSection(const QString& section)
         return;
     m_sections.erase(m_sections.begin() + (found - m_sections.data()));
     m_sectionsIndexed = false;
+    m_modified = true;
 }
 
 void TMemIniFile2::RemoveKey(const QString& section, const QString& key)
@@ -514,6 +518,7 @@ void TMemIniFile2::RemoveKey(const QString& section, const QString& key)
         return;
     s->lines.erase(s->lines.begin() + i);
     s->indexed = false;
+    m_modified = true;
 }
 
 bool TMemIniFile2::WriteToFile()
@@ -521,8 +526,10 @@ bool TMemIniFile2::WriteToFile()
     QString error;
     if (m_fileName.isEmpty())
         error = QStringLiteral("the document has no file name");
-    else if (SafeFile::WriteAtomically(m_fileName, ToBytes(), &error, m_ownerOnly))
+    else if (SafeFile::WriteAtomically(m_fileName, ToBytes(), &error, m_ownerOnly)) {
+        m_modified = false;
         return true;
+    }
     if (m_prompter)
         m_prompter->Inform(QStringLiteral("Could not write file: [") + m_fileName + QStringLiteral("] ") + error);
     return false;

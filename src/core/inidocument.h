@@ -81,6 +81,10 @@ public:
     // the master file) and then releases its content.
     bool SaveAndFree();
 
+    // True once the document was changed in memory after it was loaded or
+    // last written (writing a value it already held counts as a change).
+    bool IsModified() const { return m_modified; }
+
     // Write the file readable by its owner only (it holds secrets).
     void SetOwnerOnly(bool ownerOnly) { m_ownerOnly = ownerOnly; }
 
@@ -123,6 +127,7 @@ private:
     QString m_dataFolder;
     Prompter* m_prompter = nullptr;
     bool m_ownerOnly = false;
+    bool m_modified = false;
     QString m_text;            // the text as loaded
     std::vector<QString> m_owned; // lines written since
     std::vector<Section> m_sections;

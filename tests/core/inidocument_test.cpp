@@ -250,3 +250,25 @@ TEST(IniDamaged, AbsurdContentGivesWhatCanBeReadAndNeverCrashes)
         EXPECT_EQ(again.ToText(), doc.ToText()) << c.name;
     }
 }
+
+TEST(IniFile, ChangesAreTrackedUntilTheNextWrite)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("M.TST");
+    TMemIniFile2 doc(path, {});
+    EXPECT_FALSE(doc.IsModified());
+    doc.ReadRaw("S", "k", "");
+    doc.RemoveKey("S", "missing");
+    doc.RemoveSection("missing");
+    EXPECT_FALSE(doc.IsModified()) << "reading and removing nothing change nothing";
+    doc.WriteRaw("S", "k", "v");
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(doc.WriteToFile());
+    EXPECT_FALSE(doc.IsModified());
+    doc.RemoveKey("S", "k");
+    EXPECT_TRUE(doc.IsModified());
+    TMemIniFile2 reopened(path, {});
+    EXPECT_FALSE(reopened.IsModified());
+    reopened.RemoveSection("S");
+    EXPECT_TRUE(reopened.IsModified());
+}
