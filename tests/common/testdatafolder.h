@@ -4,6 +4,9 @@
 #include "core/scriptedprompter.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -28,4 +31,16 @@ struct TestDataFolder
 
     AppContext& Ctx() { return *context; }
     QString Path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    // Writes a file (a name inside the folder, or a full path), making its
+    // folders; returns its full path.
+    QString WriteFile(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = Path(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
+        file.write(bytes);
+        return path;
+    }
 };

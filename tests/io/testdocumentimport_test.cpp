@@ -19,15 +19,6 @@
 
 namespace {
 
-QString Write(TestDataFolder& folder, const QString& name, const QByteArray& bytes)
-{
-    const QString path = folder.Path(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
-
 QStringList AllFiles(const QString& folder)
 {
     QStringList files;
@@ -90,7 +81,7 @@ TEST(MarkerMatcher, FindsNumbersLettersAndLiterals)
 TEST(TestDocumentImport, MarkedTextBecomesSectionsQuestionsAndChoices)
 {
     TestDataFolder folder;
-    const QString path = Write(folder, QStringLiteral("quiz.rtf"),
+    const QString path = folder.WriteFile(QStringLiteral("quiz.rtf"),
                                "{\\rtf1 Title\\par $S$ Read {\\b carefully}.\\par 1. First question?\\par "
                                "A. one\\par b. two\\par 12. Costs 3.5 dollars\\par $S$ Part B\\par 1. Last}");
     ASSERT_TRUE(ImportTestDocument(folder.Ctx(), path));
@@ -124,7 +115,7 @@ TEST(TestDocumentImport, MarkedTextBecomesSectionsQuestionsAndChoices)
 TEST(TestDocumentImport, ChoiceMarkersInDirectionsAndEarlyQuestions)
 {
     TestDataFolder folder;
-    const QString path = Write(folder, QStringLiteral("plain.txt"),
+    const QString path = folder.WriteFile(QStringLiteral("plain.txt"),
                                "1. Before any section\r\n$S$ Directions A. stay\r\n2. Q\r\n");
     ASSERT_TRUE(ImportTestDocument(folder.Ctx(), path));
     testtype& test = CurrentTest(folder.Ctx());
@@ -161,7 +152,7 @@ TEST(TestDocumentImport, RealWordProcessorQuiz)
 TEST(TestDocumentImport, ThousandQuestionsWithProgress)
 {
     TestDataFolder folder;
-    const QString path = Write(folder, QStringLiteral("long.rtf"), GeneratedDocument(10, 100));
+    const QString path = folder.WriteFile(QStringLiteral("long.rtf"), GeneratedDocument(10, 100));
     std::vector<std::pair<int, int>> calls;
     const ImportOutcome outcome =
         ImportTestDocument(folder.Ctx(), path, ImportMarkers(), [&](int done, int total) {
@@ -217,7 +208,7 @@ TEST(TestDocumentImport, CancelledThroughProgressSavesNothing)
     for (const int cancelAt : {1, 200, -1}) {
         SCOPED_TRACE(cancelAt);
         TestDataFolder folder;
-        const QString path = Write(folder, QStringLiteral("quiz.rtf"), GeneratedDocument(2, 50));
+        const QString path = folder.WriteFile(QStringLiteral("quiz.rtf"), GeneratedDocument(2, 50));
         // A test is open and edited when the import starts.
         NewTest(folder.Ctx());
         AppendSection(CurrentTest(folder.Ctx()), sectiontype());

@@ -34,15 +34,6 @@ QString Fixture(const char* name)
     return QStringLiteral(MW_TEST_DATA_DIR "/richtext/") + QLatin1String(name);
 }
 
-QString Write(UiTestFolder& f, const QString& name, const QByteArray& bytes)
-{
-    const QString path = f.Path(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
-
 QString Plain(const QString& stored)
 {
     return RichText::ToPlainText(stored);
@@ -135,7 +126,7 @@ TEST(ImportWordCommand, EveryWayOutWithItsMessage)
         if (file == QLatin1String("%missing"))
             path = f.Path(QStringLiteral("gone.rtf"));
         else if (!file.isEmpty())
-            path = Write(f, file, c.content);
+            path = f.WriteFile(file, c.content);
         f.chosenFile = path;
         const int tests = f.Ctx().Catalogue(Category::Test).Count();
         const QString currentFile = f.Ctx().CurrentFile(Category::Test);
@@ -162,7 +153,7 @@ TEST(ImportWordCommand, EveryWayOutWithItsMessage)
 TEST(ImportWordCommand, PlainTextUsesTheMarkersTyped)
 {
     ImportFolder f;
-    f.chosenFile = Write(f, QStringLiteral("quiz.txt"),
+    f.chosenFile = f.WriteFile(QStringLiteral("quiz.txt"),
                          "Part: Read\r\nQ1) Sky?\r\n(a) blue\r\n(b) red\r\n$S$ 2. kept\r\n");
     ImportMarkers markers;
     markers.section = QStringLiteral("Part:");
@@ -302,7 +293,7 @@ TEST(ImportWordCommand, LongDocumentShowsProgressUntilTheMessage)
             rtf += QByteArray::number(q) + ". Question {\\b " + QByteArray::number(q) +
                    "}\\par A) yes\\par B) no\\par ";
         rtf += "}";
-        f.chosenFile = Write(f, QStringLiteral("long.rtf"), rtf);
+        f.chosenFile = f.WriteFile(QStringLiteral("long.rtf"), rtf);
         ImportMarkers markers;
         markers.choice = QStringLiteral("<L>)");
         f.AnswerDialog(true, markers);
@@ -335,7 +326,7 @@ TEST(ImportWordCommand, CancelInTheProgressWindowSavesNothing)
     for (int q = 1; q <= 20; ++q)
         rtf += QByteArray::number(q) + ". Question\\par A. yes\\par B. no\\par ";
     rtf += "}";
-    f.chosenFile = Write(f, QStringLiteral("cancel.rtf"), rtf);
+    f.chosenFile = f.WriteFile(QStringLiteral("cancel.rtf"), rtf);
     f.AnswerDialog(true);
     const int before = f.Ctx().Catalogue(Category::Test).Count();
     const QStringList filesBefore = QDir(f.Path("TEST")).entryList(QDir::Files);

@@ -169,11 +169,7 @@ TEST_P(MainFormCommands, ShowsTheExactTextsAndKeepsTheCatalogueRight)
 
 INSTANTIATE_TEST_SUITE_P(Table, MainFormCommands, ::testing::Range<size_t>(0, Cases().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
-                             std::string name = Cases()[info.param].name;
-                             for (char& ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
+                             return TableCaseName(Cases(), info.param);
                          });
 
 TEST(MainFormDocuments, OpeningPassesTheFileAndIndexAndRemembersTheClass)

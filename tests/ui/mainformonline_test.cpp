@@ -128,11 +128,7 @@ TEST_P(MainFormOnline, ChecksTheAccountAndReachesTheOperation)
 
 INSTANTIATE_TEST_SUITE_P(Table, MainFormOnline, ::testing::Range<size_t>(0, Cases().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
-                             std::string name = Cases()[info.param].name;
-                             for (char& ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
+                             return TableCaseName(Cases(), info.param);
                          });
 
 TEST(MainFormSideBar, EveryItemDoesSomethingVisible)

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <cctype>
+#include <string>
 #include <vector>
 
 // A started data folder whose features record every call instead of
@@ -71,3 +73,13 @@ struct UiTestFolder : TestDataFolder
         return file;
     }
 };
+
+// A readable test name for row `index` of a table of cases with a `name`.
+template <typename Table> std::string TableCaseName(const Table& cases, size_t index)
+{
+    std::string name = cases[index].name;
+    for (char& ch : name)
+        if (!isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
