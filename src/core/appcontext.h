@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <random>
-#include <typeindex>
 #include <unordered_map>
 
 class Prompter;
@@ -29,6 +28,21 @@ struct DataPaths
     QStringList serverDataFiles; // SDATA, SDATA1 .. SDATA20
 
     static DataPaths ForFolder(const QString& folder);
+};
+
+// Names one piece of program-wide state of a higher layer. Each key is
+// declared once, beside its type, and every reader reaches the state through
+// it, so a search for the key finds them all:
+//     inline const StateKey<ScaleSet> kGradeScales{"grade scales"};
+//     context.State(kGradeScales)
+template <typename T> class StateKey
+{
+public:
+    constexpr explicit StateKey(const char* name) : m_name(name) {}
+    const char* Name() const { return m_name; }
+
+private:
+    const char* m_name;
 };
 
 // Product constants of this build.
@@ -125,21 +139,21 @@ public:
     bool IsFontInstalled(const QString& name) const { return m_fontInstalled(name); }
 
     // State that a higher layer keeps once per program (the current test,
-    // the grade-scale set, ...), created on first use.
-    template <typename T> T& Slot()
+    // the grade-scale set, ...), created on first use and found by its key.
+    template <typename T> T& State(const StateKey<T>& key)
     {
-        auto& holder = m_slots[std::type_index(typeid(T))];
+        auto& holder = m_state[&key];
         if (!holder)
-            holder = std::make_unique<SlotHolder<T>>();
-        return static_cast<SlotHolder<T>*>(holder.get())->value;
+            holder = std::make_unique<StateHolder<T>>();
+        return static_cast<StateHolder<T>*>(holder.get())->value;
     }
 
 private:
-    struct SlotBase
+    struct StateBase
     {
-        virtual ~SlotBase() = default;
+        virtual ~StateBase() = default;
     };
-    template <typename T> struct SlotHolder : SlotBase
+    template <typename T> struct StateHolder : StateBase
     {
         T value{};
     };
@@ -159,5 +173,5 @@ private:
     Launcher m_launcher;
     std::function<bool()> m_hasPrinters;
     std::function<bool(const QString&)> m_fontInstalled;
-    std::unordered_map<std::type_index, std::unique_ptr<SlotBase>> m_slots;
+    std::unordered_map<const void*, std::unique_ptr<StateBase>> m_state;
 };

@@ -20,9 +20,13 @@ void ResetTestDocument(AppContext& context)
     state.forceModified = false;
 }
 
+namespace {
+const StateKey<TestState> kCurrentTest{"current test"};
+} // namespace
+
 TestState& GetTestState(AppContext& context)
 {
-    return context.Slot<TestState>();
+    return context.State(kCurrentTest);
 }
 
 testtype& CurrentTest(AppContext& context)

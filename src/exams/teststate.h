@@ -8,7 +8,7 @@
 class AppContext;
 
 // The one current test of the program and its companions, kept once per
-// program in the AppContext (context.Slot<TestState>()).
+// program in the AppContext (GetTestState).
 struct TestState
 {
     testtype current;

@@ -6,9 +6,13 @@
 #include "core/textutil.h"
 #include "gradebook/classtype.h"
 
+namespace {
+const StateKey<ScaleSet> kGradeScales{"grade scales"};
+} // namespace
+
 ScaleSet& GradeScales(AppContext& context)
 {
-    ScaleSet& set = context.Slot<ScaleSet>();
+    ScaleSet& set = context.State(kGradeScales);
     if (!set.HasClock())
         set.SetClock([&context] { return context.Now(); });
     return set;

@@ -2,9 +2,13 @@
 
 #include "core/appcontext.h"
 
+namespace {
+const StateKey<HtmlPictureStore> kHtmlPictures{"pictures of exported HTML"};
+} // namespace
+
 HtmlPictureStore& HtmlPictureStore::ForContext(AppContext& context)
 {
-    HtmlPictureStore& store = context.Slot<HtmlPictureStore>();
+    HtmlPictureStore& store = context.State(kHtmlPictures);
     if (store.folder.isEmpty())
         store.folder = context.DataFolder();
     return store;

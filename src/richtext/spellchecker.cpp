@@ -31,6 +31,8 @@ struct CheckerSlot
     std::unique_ptr<SpellChecker> checker;
 };
 
+const StateKey<CheckerSlot> kSpellChecker{"spelling checker"};
+
 } // namespace
 
 SpellChecker::SpellChecker(const QString& preferredFolder)
@@ -60,7 +62,7 @@ SpellChecker::~SpellChecker() = default;
 
 SpellChecker& SpellChecker::ForContext(AppContext& context)
 {
-    CheckerSlot& slot = context.Slot<CheckerSlot>();
+    CheckerSlot& slot = context.State(kSpellChecker);
     if (!slot.checker)
         slot.checker = std::make_unique<SpellChecker>(context.DataFolder());
     return *slot.checker;

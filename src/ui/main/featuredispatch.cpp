@@ -22,9 +22,13 @@ FeatureDispatch::FeatureDispatch()
     m_siteAddress = [](AppContext&) { return Build::kSiteAddress; };
 }
 
+namespace {
+const StateKey<FeatureDispatch> kFeatureDispatch{"commands of the program"};
+} // namespace
+
 FeatureDispatch& FeatureDispatch::Of(AppContext& context)
 {
-    return context.Slot<FeatureDispatch>();
+    return context.State(kFeatureDispatch);
 }
 
 void FeatureDispatch::Register(Feature feature, Handler handler)
