@@ -9,6 +9,7 @@
 #include "core/startup.h"
 #include "exams/teststate.h"
 #include "gradebook/gradescales.h"
+#include "richtext/fontcheck.h"
 #include "ui/main/appicon.h"
 #include "ui/main/themainform.h"
 #include "ui/main/windowset.h"
@@ -93,6 +94,7 @@ int main(int argc, char* argv[])
     AppContext context(folder, prompter);
     context.SetSecretStore(std::make_unique<KeychainSecretStore>(Build::kProductName));
     context.SetPrinterCheck([] { return !QPrinterInfo::availablePrinterNames().isEmpty(); });
+    context.SetFontCheck(FontInstalled);
     if (takingScreenshots) {
         context.SetLauncher([](const QString&, const QStringList&) { return true; });
         context.SetPrinterCheck([] { return true; });

@@ -109,7 +109,7 @@ TEST(TestDocumentImport, MarkedTextBecomesSectionsQuestionsAndChoices)
     EXPECT_EQ(Plain(SectionAt(test, 2)->D), QStringLiteral(" Part B\r\n"));
     EXPECT_EQ(Plain(QuestionAt(test, 2, 1)->QS), QStringLiteral(" Last"));
     EXPECT_FALSE(TestModified(folder.Ctx()));
-    EXPECT_TRUE(QFile::exists(folder.Ctx().CurrentFile(Category::Test)));
+    EXPECT_TRUE(QFile::exists(CurrentTestFile(folder.Ctx())));
 }
 
 TEST(TestDocumentImport, ChoiceMarkersInDirectionsAndEarlyQuestions)
@@ -199,7 +199,7 @@ TEST(TestDocumentImport, ThousandQuestionsWithProgress)
         EXPECT_EQ(q->ANS[3], last ? QStringLiteral(" maybe") : QStringLiteral(" maybe\r\n"));
     }
     EXPECT_FALSE(TestModified(folder.Ctx()));
-    EXPECT_TRUE(QFile::exists(folder.Ctx().CurrentFile(Category::Test)));
+    EXPECT_TRUE(QFile::exists(CurrentTestFile(folder.Ctx())));
 }
 
 TEST(TestDocumentImport, CancelledThroughProgressSavesNothing)
@@ -212,7 +212,7 @@ TEST(TestDocumentImport, CancelledThroughProgressSavesNothing)
         // A test is open and edited when the import starts.
         NewTest(folder.Ctx());
         AppendSection(CurrentTest(folder.Ctx()), sectiontype());
-        const QString openFile = folder.Ctx().CurrentFile(Category::Test);
+        const QString openFile = CurrentTestFile(folder.Ctx());
         const int catalogued = folder.Ctx().Catalogue(Category::Test).Count();
         const QStringList filesBefore = AllFiles(folder.dir.path());
 
@@ -224,7 +224,7 @@ TEST(TestDocumentImport, CancelledThroughProgressSavesNothing)
             });
         EXPECT_EQ(outcome, ImportOutcome::Cancelled);
         EXPECT_TRUE(folder.prompter.Messages().isEmpty());
-        EXPECT_EQ(folder.Ctx().CurrentFile(Category::Test), openFile);
+        EXPECT_EQ(CurrentTestFile(folder.Ctx()), openFile);
         EXPECT_EQ(SectionCount(CurrentTest(folder.Ctx())), 1);
         EXPECT_EQ(folder.Ctx().Catalogue(Category::Test).Count(), catalogued);
         EXPECT_EQ(AllFiles(folder.dir.path()), filesBefore);
