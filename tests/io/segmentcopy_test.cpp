@@ -37,7 +37,7 @@ QStringList Documents()
 {
     QStringList paths;
     for (const QString& folder :
-         {QStringLiteral(MW_TEST_DATA_DIR "/richtext"), QStringLiteral(MW_SHARED_DIR "/fixtures/rtf")}) {
+         {QStringLiteral(MW_TEST_DATA_DIR "/richtext"), QStringLiteral(MW_TEST_DATA_DIR "/richtext/corpus")}) {
         for (const QString& name : QDir(folder).entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name))
             paths << QDir(folder).filePath(name);
     }

@@ -1,5 +1,5 @@
 // The RTF reader: it gives the text and formats of RTF that word processors
-// wrote (the shared fixture folder and the LibreOffice/pandoc files made for
+// wrote (the corpus folder and the LibreOffice/pandoc files made for
 // this project), keeps list labels as text, shows field results, skips what
 // is not body text, and survives damaged and hostile input.
 
@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kSharedFixtures = QStringLiteral(MW_SHARED_DIR "/fixtures/rtf");
+const QString kCorpus = QStringLiteral(MW_TEST_DATA_DIR "/richtext/corpus");
 const QString kOwnFixtures = QStringLiteral(MW_TEST_DATA_DIR "/richtext");
 
 QByteArray ReadBytes(const QString& path)
@@ -115,11 +115,11 @@ std::vector<FixtureCase> SharedCases()
 
 TEST(RtfReaderFixtures, EveryWordProcessorFileLoadsAndGivesItsText)
 {
-    const QStringList files = QDir(kSharedFixtures).entryList({QStringLiteral("*.rtf")}, QDir::Files);
-    ASSERT_GE(files.size(), 25) << "shared fixtures missing at " << kSharedFixtures.toStdString();
+    const QStringList files = QDir(kCorpus).entryList({QStringLiteral("*.rtf")}, QDir::Files);
+    ASSERT_GE(files.size(), 25) << "corpus missing at " << kCorpus.toStdString();
     for (const QString& name : files) {
         QTextDocument document;
-        EXPECT_TRUE(RtfReader::Read(ReadBytes(kSharedFixtures + u'/' + name), document))
+        EXPECT_TRUE(RtfReader::Read(ReadBytes(kCorpus + u'/' + name), document))
             << name.toStdString();
         const QString plain = RichText::SaveAsPlainText(document);
         EXPECT_FALSE(plain.trimmed().isEmpty() && ImageCount(document) == 0) << name.toStdString();
@@ -134,7 +134,7 @@ TEST(RtfReaderFixtures, TextsAppearInOrderAndSkippedPartsStayOut)
 {
     for (const FixtureCase& c : SharedCases()) {
         SCOPED_TRACE(c.file);
-        const QString plain = PlainOf(ReadBytes(kSharedFixtures + u'/' + QLatin1String(c.file)));
+        const QString plain = PlainOf(ReadBytes(kCorpus + u'/' + QLatin1String(c.file)));
         qsizetype from = 0;
         for (const char* want : c.inOrder) {
             const qsizetype at = plain.indexOf(QString::fromUtf8(want), from);
@@ -150,7 +150,7 @@ TEST(RtfReaderFixtures, TextsAppearInOrderAndSkippedPartsStayOut)
 TEST(RtfReaderFixtures, WordCharacterFormatsSurvive)
 {
     QTextDocument document;
-    RtfReader::Read(ReadBytes(kSharedFixtures + QStringLiteral("/pandoc-formatting.rtf")), document);
+    RtfReader::Read(ReadBytes(kCorpus + QStringLiteral("/pandoc-formatting.rtf")), document);
     EXPECT_EQ(FormatAt(document, QStringLiteral("bold")).fontWeight(), QFont::Bold);
     EXPECT_TRUE(FormatAt(document, QStringLiteral("italics")).fontItalic());
     EXPECT_TRUE(FormatAt(document, QStringLiteral("and italics")).fontItalic());
@@ -180,7 +180,7 @@ TEST(RtfReaderFixtures, HyperlinkFieldsLinkTheirResult)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         QTextDocument document;
-        RtfReader::Read(ReadBytes(kSharedFixtures + u'/' + QLatin1String(c.file)), document);
+        RtfReader::Read(ReadBytes(kCorpus + u'/' + QLatin1String(c.file)), document);
         const QTextCharFormat format = FormatAt(document, QLatin1String(c.text));
         EXPECT_TRUE(format.isAnchor());
         EXPECT_EQ(format.anchorHref(), QLatin1String(c.href));
@@ -190,7 +190,7 @@ TEST(RtfReaderFixtures, HyperlinkFieldsLinkTheirResult)
 TEST(RtfReaderFixtures, TablesBecomeTablesWithTheirCells)
 {
     QTextDocument document;
-    RtfReader::Read(ReadBytes(kSharedFixtures + QStringLiteral("/pandoc-table_simple.rtf")), document);
+    RtfReader::Read(ReadBytes(kCorpus + QStringLiteral("/pandoc-table_simple.rtf")), document);
     QTextCursor cursor = document.find(QStringLiteral("A"));
     ASSERT_FALSE(cursor.isNull());
     QTextTable* table = cursor.currentTable();
@@ -210,7 +210,7 @@ TEST(RtfReaderFixtures, TablesBecomeTablesWithTheirCells)
 TEST(RtfReaderFixtures, WordPadMetafilePicturesBecomePlaceholderBoxes)
 {
     QTextDocument document;
-    RtfReader::Read(ReadBytes(kSharedFixtures + QStringLiteral("/rtfpipe-ImageSize-wordpad-wmf.rtf")),
+    RtfReader::Read(ReadBytes(kCorpus + QStringLiteral("/rtfpipe-ImageSize-wordpad-wmf.rtf")),
                     document);
     EXPECT_EQ(ImageCount(document), 2);
 }
