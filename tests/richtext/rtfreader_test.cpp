@@ -3,8 +3,10 @@
 // this project), keeps list labels as text, shows field results, skips what
 // is not body text, and survives damaged and hostile input.
 
+#include "common/richtextprobes.h"
 #include "richtext/richtext.h"
 #include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -34,28 +36,6 @@ QString PlainOf(const QByteArray& rtf)
     QTextDocument document;
     RtfReader::Read(rtf, document);
     return RichText::SaveAsPlainText(document);
-}
-
-// The character format at the first occurrence of a text.
-QTextCharFormat FormatAt(const QTextDocument& document, const QString& text)
-{
-    const QTextCursor found = document.find(text);
-    EXPECT_FALSE(found.isNull()) << text.toStdString();
-    QTextCursor at(found);
-    at.setPosition(found.selectionStart() + 1);
-    return at.charFormat();
-}
-
-int ImageCount(const QTextDocument& document)
-{
-    int count = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().charFormat().isImageFormat())
-                count += int(it.fragment().length());
-        }
-    }
-    return count;
 }
 
 struct FixtureCase
@@ -119,10 +99,9 @@ TEST(RtfReaderFixtures, EveryWordProcessorFileLoadsAndGivesItsText)
     ASSERT_GE(files.size(), 25) << "corpus missing at " << kCorpus.toStdString();
     for (const QString& name : files) {
         QTextDocument document;
-        EXPECT_TRUE(RtfReader::Read(ReadBytes(kCorpus + u'/' + name), document))
-            << name.toStdString();
+        EXPECT_TRUE(RtfReader::Read(ReadBytes(kCorpus + u'/' + name), document)) << name.toStdString();
         const QString plain = RichText::SaveAsPlainText(document);
-        EXPECT_FALSE(plain.trimmed().isEmpty() && ImageCount(document) == 0) << name.toStdString();
+        EXPECT_FALSE(plain.trimmed().isEmpty() && Images(document).size() == 0) << name.toStdString();
         // Nothing of the RTF syntax may leak into the text.
         EXPECT_FALSE(plain.contains(QLatin1String("\\par"))) << name.toStdString();
         EXPECT_FALSE(plain.contains(QLatin1String("fonttbl"))) << name.toStdString();
@@ -210,9 +189,8 @@ TEST(RtfReaderFixtures, TablesBecomeTablesWithTheirCells)
 TEST(RtfReaderFixtures, WordPadMetafilePicturesBecomePlaceholderBoxes)
 {
     QTextDocument document;
-    RtfReader::Read(ReadBytes(kCorpus + QStringLiteral("/rtfpipe-ImageSize-wordpad-wmf.rtf")),
-                    document);
-    EXPECT_EQ(ImageCount(document), 2);
+    RtfReader::Read(ReadBytes(kCorpus + QStringLiteral("/rtfpipe-ImageSize-wordpad-wmf.rtf")), document);
+    EXPECT_EQ(Images(document).size(), 2);
 }
 
 TEST(RtfReaderSyntax, SmallCasesGiveTheExpectedText)
@@ -252,6 +230,69 @@ TEST(RtfReaderSyntax, SmallCasesGiveTheExpectedText)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rtf);
         EXPECT_EQ(PlainOf(QByteArray(c.rtf)).toStdString(), std::string(c.plain));
+    }
+}
+
+TEST(RtfReaderSyntax, SurrogatePairsJoinIntoOneCharacter)
+{
+    const struct
+    {
+        const char* rtf;
+        const char* plain;
+    } cases[] = {
+        // As a Mac word processor writes an emoji: the fallback of the first
+        // half is not the second half.
+        {"{\\rtf1 \\u55357 \\u56835 ?}", "\U0001F603"},
+        {"{\\rtf1\\uc0 \\u55357 \\u56835 x}", "\U0001F603x"},
+        {"{\\rtf1\\uc1 \\u-10179?\\u-8701? after}", "\U0001F603 after"},
+        {"{\\rtf1\\uc2 \\u55357\\'3f\\'3f\\u56835\\'3f\\'3f!}", "\U0001F603!"},
+        {"{\\rtf1 {\\uc0\\u55357}{\\uc0\\u56835}}", "\U0001F603"},
+        {"{\\rtf1\\uc1 \\u233\\'e9\\u8364\\'80}", "\u00E9\u20AC"},
+        // Halves without their partner stay visible as replacement characters.
+        {"{\\rtf1\\uc0 \\u55357 a}", "\uFFFDa"},
+        {"{\\rtf1\\uc0 \\u56835 a}", "\uFFFDa"},
+        {"{\\rtf1\\uc0 \\u55357 \\u55357 \\u56835 }", "\uFFFD\U0001F603"},
+        {"{\\rtf1\\uc0 \\u55357 }", "\uFFFD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        EXPECT_EQ(PlainOf(QByteArray(c.rtf)).toStdString(), std::string(c.plain));
+    }
+}
+
+// Bytes that Windows-1252 leaves undefined decode to C1 control characters,
+// which the writer leaves out: the reader leaves them out too, so a text
+// reads the same before and after it is saved.
+TEST(RtfReaderSyntax, ControlCharactersReadAsTheWriterWritesThem)
+{
+    const auto undefinedIn1252 = [](int byte) {
+        return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+    };
+    for (int code = 0x01; code <= 0xFF; ++code) {
+        const QByteArray hex = QByteArray::number(code, 16).rightJustified(2, '0');
+        const struct
+        {
+            QByteArray rtf;
+            bool dropped;
+        } forms[] = {
+            {"{\\rtf1\\ansi a\\'" + hex + "b}",
+             (code < 0x20 && code != '\t') || code == 0x7F || undefinedIn1252(code)},
+            {"{\\rtf1\\ansi\\uc0 a\\u" + QByteArray::number(code) + " b}",
+             (code < 0x20 && code != '\t') || (code >= 0x7F && code <= 0x9F)},
+        };
+        for (const auto& form : forms) {
+            SCOPED_TRACE(form.rtf.toStdString());
+            QTextDocument read;
+            RtfReader::Read(form.rtf, read);
+            const QString plain = RichText::SaveAsPlainText(read);
+            QTextDocument reread;
+            RtfReader::Read(RtfWriter::Write(read), reread);
+            EXPECT_EQ(RichText::SaveAsPlainText(reread).toStdString(), plain.toStdString());
+            if (form.dropped)
+                EXPECT_EQ(plain.toStdString(), "ab");
+            else
+                EXPECT_EQ(plain.size(), 3);
+        }
     }
 }
 
@@ -306,7 +347,7 @@ TEST(RtfReaderSyntax, PngPicturesAreShownAtTheirGoalSize)
     RtfReader::Read("{\\rtf1 x{\\pict\\pngblip\\picwgoal1500\\pichgoal750\\picscalex200 " + png.toHex() +
                         "}y}",
                     document);
-    EXPECT_EQ(ImageCount(document), 1);
+    EXPECT_EQ(Images(document).size(), 1);
     QTextCursor cursor(&document);
     cursor.setPosition(2);
     const QTextImageFormat format = cursor.charFormat().toImageFormat();
