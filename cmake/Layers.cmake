@@ -81,8 +81,7 @@ function(mw_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Qt6::Test Qt6::Widgets)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
-    MW_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
-    MW_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared")
+    MW_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
