@@ -89,6 +89,7 @@ SingleInstance::Outcome SingleInstance::Start(const QStringList& files, int answ
 {
     QElapsedTimer clock;
     clock.start();
+    bool timedOut = false;
     bool junkRemoved = false;
     for (;;) {
         if (m_lock.tryLock(0)) {
@@ -103,10 +104,7 @@ SingleInstance::Outcome SingleInstance::Start(const QStringList& files, int answ
                             : QStringLiteral("The lock file %1 could not be made.").arg(LockFilePath());
             return Outcome::Unlocked;
         }
-        const int left = answerTimeoutMs - int(clock.elapsed());
-        if (left > 0 && SendFiles(files, left))
-            return Outcome::HandedOver;
-        if (clock.elapsed() >= answerTimeoutMs) {
+        if (timedOut) {
             // A lock file that names no program (cut short by a crash while
             // it was written) would otherwise shut the folder for good.
             qint64 pid = 0;
@@ -118,6 +116,15 @@ SingleInstance::Outcome SingleInstance::Start(const QStringList& files, int answ
                 continue;
             }
             return Outcome::NoAnswer;
+        }
+        const int left = answerTimeoutMs - int(clock.elapsed());
+        if (left > 0 && SendFiles(files, left))
+            return Outcome::HandedOver;
+        // One more look at the lock once the time is up: a holder that was
+        // closing did not answer, but has let the folder go.
+        if (clock.elapsed() >= answerTimeoutMs) {
+            timedOut = true;
+            continue;
         }
         // The holder has just started and does not listen yet, or has just
         // ended and its lock is about to go.
@@ -197,6 +204,8 @@ void SingleInstance::Deliver(const QStringList& files)
 void SingleInstance::SetHandler(Handler handler)
 {
     m_handler = std::move(handler);
+    if (!m_handler)
+        return;
     const QList<QStringList> waiting = std::exchange(m_waiting, {});
     for (const QStringList& files : waiting)
         m_handler(files);

@@ -157,3 +157,23 @@ TEST(SingleInstance, AFolderThatCannotHoldALockRunsWithoutOne)
     EXPECT_EQ(instance.Start({}, 300), SingleInstance::Outcome::Unlocked);
     EXPECT_FALSE(instance.Problem().isEmpty());
 }
+
+TEST(SingleInstance, AStartWhileTheHolderIsClosingTakesTheFolderOver)
+{
+    InstanceFolder folder;
+    std::atomic<bool> held{false};
+    // The holder runs no events while it closes, then lets the folder go.
+    std::unique_ptr<QThread> closing(QThread::create([&] {
+        SingleInstance holder(folder.Path());
+        held = holder.Start({}) == SingleInstance::Outcome::Running;
+        QThread::msleep(400);
+    }));
+    closing->start();
+    while (!held && !closing->isFinished())
+        QThread::msleep(5);
+    ASSERT_TRUE(held);
+
+    SingleInstance next(folder.Path());
+    EXPECT_EQ(next.Start({QStringLiteral("/tmp/A.TST")}, 5000), SingleInstance::Outcome::Running);
+    closing->wait();
+}
