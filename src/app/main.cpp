@@ -202,6 +202,15 @@ int main(int argc, char* argv[])
     if (!instance.Problem().isEmpty())
         Say(stderr, instance.Problem());
 
+    // Until the main window exists, a later start brings the start-up's
+    // question box to the front, and its files wait with ours.
+    QStringList waiting = files;
+    instance.SetHandler([&waiting](const QStringList& handed) {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            BringToFront(modal);
+        waiting += handed;
+    });
+
     SeedDataFolder(QStringLiteral(":/sampledata"), folder);
 
     MessageBoxPrompter boxes;
@@ -241,9 +250,9 @@ int main(int argc, char* argv[])
         BringToFront(front);
         OpenCommandLineFiles(context, handed, front);
     });
-    if (!files.isEmpty())
-        QTimer::singleShot(0, &mainWindow, [&context, &mainWindow, files] {
-            OpenCommandLineFiles(context, files, &mainWindow);
+    if (!waiting.isEmpty())
+        QTimer::singleShot(0, &mainWindow, [&context, &mainWindow, opening = waiting] {
+            OpenCommandLineFiles(context, opening, &mainWindow);
         });
     return app.exec();
 }
