@@ -1,12 +1,17 @@
 // A school-wide class (2,000 students x 500 exams, 180 attendance days):
 // loading, sorting by name and saving, next to a plain read of the same file.
+// The summary compares LoadClass on an open store with the store's own
+// parse of the file (goal: at most 3 times as long); LoadClass ends with
+// the recompute of every grade, which is shown apart.
 
+#include "common/besttime.h"
 #include "core/appcontext.h"
 #include "core/inidocument.h"
 #include "core/scriptedprompter.h"
 #include "gradebook/classfile.h"
 #include "gradebook/classoperations.h"
 #include "gradebook/classtype.h"
+#include "gradebook/gradecomputation.h"
 #include "gradebook/gradescales.h"
 
 #include <QCoreApplication>
@@ -107,6 +112,17 @@ void LoadClassFromFile(benchmark::State& state)
     }
 }
 
+void LoadClassFromStore(benchmark::State& state)
+{
+    Setup& s = Shared();
+    const TMemIniFile2 store(s.context, s.file);
+    for (auto _ : state) {
+        classtype doc;
+        LoadClass(doc, store, false, s.context);
+        benchmark::DoNotOptimize(doc.StudentCount());
+    }
+}
+
 void SortByLastName(benchmark::State& state)
 {
     Setup& s = Shared();
@@ -154,6 +170,7 @@ void LoadSortSave(benchmark::State& state)
 BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadClassFromFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadClassFromStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(SortByLastName)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveClassToFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadSortSave)->Unit(benchmark::kMillisecond);
@@ -163,5 +180,38 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+
+    // Best of a few rounds each, so that other work on the machine disturbs
+    // the ratio as little as possible.
+    Setup& s = Shared();
+    QByteArray bytes;
+    {
+        QFile f(s.file);
+        f.open(QIODevice::ReadOnly);
+        bytes = f.readAll();
+    }
+    const int rounds = 7;
+    const double parse = BestOf(rounds, [&] {
+        TMemIniFile2 store;
+        store.LoadFromBytes(bytes);
+        benchmark::DoNotOptimize(store.SectionCount());
+    });
+    TMemIniFile2 store;
+    store.LoadFromBytes(bytes);
+    const double load = BestOf(rounds, [&] {
+        classtype doc;
+        LoadClass(doc, store, false, s.context);
+        benchmark::DoNotOptimize(doc.StudentCount());
+    });
+    classtype loaded;
+    LoadClass(loaded, store, false, s.context);
+    const double recompute = BestOf(rounds, [&] { RecomputeClass(loaded, s.context); });
+    std::printf("\nStore parse of the file (%.1f MB):      %8.1f ms\n", double(bytes.size()) / 1e6,
+                parse * 1e3);
+    std::printf("LoadClass on the parsed store:         %8.1f ms\n", load * 1e3);
+    std::printf("  of which the closing recompute:      %8.1f ms\n", recompute * 1e3);
+    std::printf("LoadClass / parse:                     %8.2f     (goal: at most 3) %s\n", load / parse,
+                load <= 3 * parse ? "met" : "NOT MET");
+    std::printf("LoadClass without the recompute / parse: %6.2f\n", (load - recompute) / parse);
     return 0;
 }

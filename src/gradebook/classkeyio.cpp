@@ -157,7 +157,7 @@ void SectionEntries::Add(QStringView key, QStringView value)
     if (index < 0) {
         if (!stem->hasPlain) {
             stem->hasPlain = true;
-            stem->plain = value.toString();
+            stem->plain = Text(value);
         }
         return;
     }
@@ -165,7 +165,7 @@ void SectionEntries::Add(QStringView key, QStringView value)
     if (i < stem->values.size()) {
         if (!stem->seen[i]) {
             stem->seen[i] = true;
-            stem->values[i] = value.toString();
+            stem->values[i] = Text(value);
         }
         return;
     }
@@ -174,10 +174,23 @@ void SectionEntries::Add(QStringView key, QStringView value)
         stem->values.resize(i + 1);
         stem->seen.resize(i + 1, false);
         stem->seen[i] = true;
-        stem->values[i] = value.toString();
+        stem->values[i] = Text(value);
         return;
     }
     stem->far.try_emplace(index, value.toString());
+}
+
+QString SectionEntries::Text(QStringView value)
+{
+    constexpr size_t kSlots = 4096;
+    if (value.size() > 8)
+        return value.toString();
+    if (m_recent.empty())
+        m_recent.resize(kSlots);
+    QString& slot = m_recent[qHash(value) & (kSlots - 1)];
+    if (slot.isNull() || slot != value)
+        slot = value.toString();
+    return slot;
 }
 
 const QString* SectionEntries::Find(ClassKey key) const

@@ -89,11 +89,15 @@ private:
     };
     Stem* FindStem(QStringView name) const;
     void Add(QStringView key, QStringView value);
+    QString Text(QStringView value);
 
     mutable std::vector<Stem> m_stems;
     QHash<QString, int> m_stemIndex; // case-folded stem -> position
     mutable size_t m_lastStem = 0;
     qsizetype m_entries = 0;
+    // Short values met before ("87", "2", "A"), shared instead of copied: a
+    // school-wide class holds a million scores of a few hundred texts.
+    std::vector<QString> m_recent;
 };
 
 // Writes every key it is shown.
