@@ -16,8 +16,6 @@ public:
     explicit ClassDocument(QString path = QString());
 
     const QString& Path() const { return m_path; }
-    // A save under another name; the next Save writes there.
-    void SetPath(const QString& path) { m_path = path; }
     classtype& Class() { return m_class; }
     const classtype& Class() const { return m_class; }
 
