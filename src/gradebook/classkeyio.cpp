@@ -49,7 +49,7 @@ std::pair<QStringView, int> SplitKey(QStringView key)
 // A stem compared as the store compares keys.
 bool SameStem(QStringView a, QStringView b)
 {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
 }
 
 } // namespace
