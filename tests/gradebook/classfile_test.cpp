@@ -428,3 +428,38 @@ TEST_F(ClassFileTest, DamagedValuesTakeTheirDefaults)
     // "!" is below "A"; "\xe9" (e acute) is 168 positions above it, a code number.
     EXPECT_EQ(doc.students[0].attendance, (std::vector<quint8>{0, 3, 168, 0}));
 }
+
+TEST_F(ClassFileTest, KeysAreFoundAsTheStoreFindsThem)
+{
+    // Any letter case, the first of equal keys, no leading zeros, and an
+    // index far beyond the section's size still found.
+    TMemIniFile2 store;
+    store.LoadFromBytes(
+        QByteArray("[ClassH]\r\nidnoc=5\r\nIDNOC=6\r\nNe=3\r\nne1=One\r\nNE01=Zero\r\nNE3=Three\r\n"
+                   "NE3=Again\r\n[ClassHeaderFields]\r\nNUMST=1\r\n[STUD1]\r\nes2=b\r\nES2=c\r\n"
+                   "ES3=x\r\nES0=y\r\nNF=2\r\nNF1=Ana\r\nnf2=Two\r\n"));
+    classtype doc;
+    LoadClass(doc, store, false, Ctx());
+    EXPECT_EQ(doc.classId, 5);
+    ASSERT_EQ(doc.ExamCount(), 3);
+    EXPECT_EQ(doc.exams[0].name, QStringLiteral("One"));
+    EXPECT_EQ(doc.exams[1].name, QString());
+    EXPECT_EQ(doc.exams[2].name, QStringLiteral("Three"));
+    EXPECT_EQ(doc.students[0].scores, (QStringList{"0.0", "b", "x"}));
+    EXPECT_EQ(doc.students[0].Field(1), QStringLiteral("Ana"));
+    EXPECT_EQ(doc.students[0].Field(2), QStringLiteral("Two"));
+
+    TMemIniFile2 far;
+    far.LoadFromBytes(QByteArray("[ClassH]\r\nIDNOC=5\r\nNE=4000\r\nNE4000=Last\r\n"));
+    LoadClass(doc, far, false, Ctx());
+    ASSERT_EQ(doc.ExamCount(), 100); // bounded by what the section can hold
+    TMemIniFile2 wide;
+    QByteArray text("[ClassH]\r\nIDNOC=5\r\nNE3000=Last\r\n");
+    for (int e = 1; e <= 2999; ++e)
+        text += "X" + QByteArray::number(e) + "=\r\n";
+    text += "NE=3000\r\n";
+    wide.LoadFromBytes(text);
+    LoadClass(doc, wide, false, Ctx());
+    ASSERT_EQ(doc.ExamCount(), 3000);
+    EXPECT_EQ(doc.exams[2999].name, QStringLiteral("Last"));
+}
