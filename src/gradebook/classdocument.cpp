@@ -50,7 +50,6 @@ ClassDocument::ClassDocument(QString path) : m_path(std::move(path))
 void ClassDocument::New(AppContext& context)
 {
     NewClass(m_class, context);
-    m_class.modified = false;
     TakeSnapshot();
 }
 
