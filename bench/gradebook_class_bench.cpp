@@ -182,6 +182,8 @@ BENCHMARK(LoadSortSave)->Unit(benchmark::kMillisecond);
 class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
+    SummaryReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)

@@ -11,11 +11,18 @@ namespace {
 
 constexpr int kChunk = 50; // attendance letters per key
 
+// Digits appended in place: a school-wide class writes a million keys.
 void AppendKey(QString& out, ClassKey key)
 {
     out += key.stem;
-    if (key.index >= 0)
-        out += QString::number(key.index);
+    if (key.index < 0)
+        return;
+    char16_t digits[10];
+    int n = 0;
+    for (unsigned v = unsigned(key.index); n == 0 || v > 0; v /= 10)
+        digits[n++] = char16_t(u'0' + v % 10);
+    while (n > 0)
+        out += QChar(digits[--n]);
 }
 
 QString KeyText(ClassKey key)
