@@ -3,7 +3,9 @@
 // The summary compares LoadClass from the file with the store's own opening
 // of it (goal: at most 3 times the CPU time), then splits LoadClass into
 // reading the keys and what follows (normalising, the first recompute of
-// every grade).
+// every grade). Fresh pages weigh heavily in these figures and depend on
+// what the allocator handed back to the system before; for steadier ones,
+// run with MALLOC_MMAP_THRESHOLD_=67108864 MALLOC_TRIM_THRESHOLD_=1073741824.
 
 #include "common/besttime.h"
 #include "core/appcontext.h"
