@@ -1,18 +1,28 @@
 // A school-wide class (2,000 students x 500 exams, 180 attendance days):
 // loading, sorting by name and saving, next to a plain read of the same file.
+// The summary compares LoadClass from the file with the store's own opening
+// of it (goal: at most 3 times the CPU time), then splits LoadClass into
+// reading the keys and what follows (normalising, the first recompute of
+// every grade). Fresh pages weigh heavily in these figures and depend on
+// what the allocator handed back to the system before; for steadier ones,
+// run with MALLOC_MMAP_THRESHOLD_=67108864 MALLOC_TRIM_THRESHOLD_=1073741824.
 
+#include "common/besttime.h"
 #include "core/appcontext.h"
 #include "core/inidocument.h"
 #include "core/scriptedprompter.h"
 #include "gradebook/classfile.h"
+#include "gradebook/classkeys.h"
 #include "gradebook/classoperations.h"
 #include "gradebook/classtype.h"
+#include "gradebook/gradecomputation.h"
 #include "gradebook/gradescales.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
 
 namespace {
 
@@ -107,6 +117,17 @@ void LoadClassFromFile(benchmark::State& state)
     }
 }
 
+void LoadClassFromStore(benchmark::State& state)
+{
+    Setup& s = Shared();
+    const TMemIniFile2 store(s.context, s.file);
+    for (auto _ : state) {
+        classtype doc;
+        LoadClass(doc, store, false, s.context);
+        benchmark::DoNotOptimize(doc.StudentCount());
+    }
+}
+
 void SortByLastName(benchmark::State& state)
 {
     Setup& s = Shared();
@@ -154,14 +175,80 @@ void LoadSortSave(benchmark::State& state)
 BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadClassFromFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadClassFromStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(SortByLastName)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveClassToFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadSortSave)->Unit(benchmark::kMillisecond);
+
+// The table as usual, keeping each run's CPU time per iteration.
+class SummaryReporter : public benchmark::ConsoleReporter
+{
+public:
+    SummaryReporter() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                m_cpu[run.run_name.function_name] = run.cpu_accumulated_time / double(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double Cpu(const std::string& name) const
+    {
+        const auto it = m_cpu.find(name);
+        return it == m_cpu.end() ? 0 : it->second;
+    }
+
+private:
+    std::map<std::string, double> m_cpu;
+};
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const double openCpu = reporter.Cpu("OpenStore"), loadCpu = reporter.Cpu("LoadClassFromFile");
+    if (openCpu > 0 && loadCpu > 0)
+        std::printf("\nLoadClassFromFile / OpenStore, CPU time: %6.2f     (goal: at most 3) %s\n",
+                    loadCpu / openCpu, loadCpu <= 3 * openCpu ? "met" : "NOT MET");
+
+    // Best of a few rounds each on memory the process already holds, so that
+    // neither other work on the machine nor fresh pages disturb the split.
+    Setup& s = Shared();
+    QByteArray bytes;
+    {
+        QFile f(s.file);
+        f.open(QIODevice::ReadOnly);
+        bytes = f.readAll();
+    }
+    const int rounds = 5;
+    const double parse = BestOf(rounds, [&] {
+        TMemIniFile2 store;
+        store.LoadFromBytes(bytes);
+        benchmark::DoNotOptimize(store.SectionCount());
+    });
+    TMemIniFile2 store;
+    store.LoadFromBytes(bytes);
+    const ClassReadDefaults defaults{GradeScales(s.context).FirstScaleName(), QStringLiteral("09-01-2026")};
+    const double read = BestOf(rounds, [&] {
+        classtype doc;
+        ReadClassKeys(doc, store, false, defaults);
+        benchmark::DoNotOptimize(doc.StudentCount());
+    });
+    const double load = BestOf(rounds, [&] {
+        classtype doc;
+        LoadClass(doc, store, false, s.context);
+        benchmark::DoNotOptimize(doc.StudentCount());
+    });
+    std::printf("Store parse of the file (%.1f MB):        %8.1f ms\n", double(bytes.size()) / 1e6,
+                parse * 1e3);
+    std::printf("LoadClass on the parsed store:           %8.1f ms  (%.2f x the parse)\n", load * 1e3,
+                load / parse);
+    std::printf("  reading the keys:                      %8.1f ms  (%.2f x the parse)\n", read * 1e3,
+                read / parse);
+    std::printf("  normalising and the first recompute:   %8.1f ms\n", (load - read) * 1e3);
     return 0;
 }

@@ -194,6 +194,10 @@ void SortStudents(classtype& doc, AppContext& context)
 
 void MakeWebPasswords(classtype& doc, int student)
 {
+    // IDs and passwords carry the class ID: a class without one (read from a
+    // file that has none) gets them when it is saved and given its ID.
+    if (doc.classId < 0)
+        return;
     QSet<QString> made;
     for (const studenttype& s : doc.students) {
         if (s.studentPasswordState == 2)

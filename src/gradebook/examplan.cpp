@@ -41,7 +41,6 @@ ExamPlan::ExamPlan(const classtype& doc)
     m_maxPoints.resize(size_t(m_examCount));
     m_category.resize(size_t(m_examCount));
     m_extraCredit.resize(size_t(m_examCount));
-    m_attendance.resize(size_t(m_examCount));
     for (int e = 0; e < m_examCount; ++e) {
         const ExamType& exam = doc.exams[size_t(e)];
         // The same number ToFloatLoose gives, without building a new text.
@@ -49,7 +48,6 @@ ExamPlan::ExamPlan(const classtype& doc)
         m_category[size_t(e)] = categoryByName.value(value(exam, categoryField), m_categoryCount);
         const QString& style = value(exam, styleField);
         m_extraCredit[size_t(e)] = style == kStyleExtraCredit;
-        m_attendance[size_t(e)] = style == kStyleAttendance;
         if (doc.TermCount() <= 1) {
             m_termExams[0].push_back(e);
         } else {

@@ -24,7 +24,6 @@ public:
     // CategoryCount() when it matches none.
     int Category(int e) const { return m_category[size_t(e)]; }
     bool IsExtraCredit(int e) const { return m_extraCredit[size_t(e)] != 0; }
-    bool IsAttendance(int e) const { return m_attendance[size_t(e)] != 0; }
     // The exams of term t (1-based) in class order.
     const std::vector<int>& TermExams(int t) const { return m_termExams[size_t(t - 1)]; }
     // "% of Grade" of category k, read as a number.
@@ -39,7 +38,6 @@ private:
     std::vector<double> m_maxPoints;
     std::vector<int> m_category;
     std::vector<char> m_extraCredit;
-    std::vector<char> m_attendance;
     std::vector<std::vector<int>> m_termExams;
     std::vector<double> m_categoryWeight;
 };

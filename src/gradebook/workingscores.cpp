@@ -236,7 +236,7 @@ WorkingScores::Converted WorkingScores::Convert(int k, int e, const QString& ent
     const ScaleType& scale = m_scales.Scale(k);
     Converted out;
     if (entered.isEmpty()) {
-        // An empty score is "not done yet", not a zero, once the scale can say so.
+        // On a scale with grades an empty score is "not done yet", not a zero.
         if (!scale.grades.empty()) {
             out.text = &kSkipScore;
             out.skipped = true;

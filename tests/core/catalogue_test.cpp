@@ -261,19 +261,16 @@ TEST(CopiedDataFolder, TheCopyWorksOnItsOwnFilesOnly)
 TEST(DocumentFiles, RemovingMovesTheFileToTheTrashWhereThereIsOne)
 {
     TestDataFolder data;
-    QTemporaryDir home;
-    const QByteArray oldHome = qgetenv("HOME"), oldData = qgetenv("XDG_DATA_HOME");
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
-    QDir().mkpath(home.path() + "/.local/share");
+    // The test entry gives every test process its own data folder, and with
+    // it its own trash.
+    const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files/";
+    ASSERT_TRUE(trash.startsWith(QDir::tempPath()));
     const QString file = data.WriteFile("TEST/GONE.TST", "[Main]\r\n");
     const RemoveResult result = RemoveDocumentFile(file);
-    qputenv("HOME", oldHome);
-    qputenv("XDG_DATA_HOME", oldData);
 
     EXPECT_EQ(result.outcome, RemoveResult::Trashed);
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_TRUE(QFile::exists(home.path() + "/.local/share/Trash/files/GONE.TST"));
+    EXPECT_TRUE(QFile::exists(trash + "GONE.TST"));
     EXPECT_EQ(RemoveDocumentFile(file).outcome, RemoveResult::Missing);
 }
 

@@ -95,14 +95,10 @@ protected:
     classtype SaveAndLoad(const classtype& doc, const QString& name)
     {
         const QString path = folder.Path(name);
-        {
-            TMemIniFile2 store(Ctx(), path);
-            EXPECT_TRUE(SaveClass(doc, store, Ctx()));
-            EXPECT_TRUE(store.WriteToFile());
-        }
-        TMemIniFile2 reopened(Ctx(), path);
+        classtype saved = doc;
+        EXPECT_TRUE(SaveClass(saved, path, Ctx()));
         classtype loaded;
-        LoadClass(loaded, reopened, false, Ctx());
+        EXPECT_TRUE(LoadClass(loaded, path, false, Ctx()));
         return loaded;
     }
 };
@@ -181,8 +177,8 @@ TEST_F(ClassFileTest, EmptyFileLoadsAsANewClassWithDefaults)
     EXPECT_EQ(doc.generalNotes.size(), 2);
     EXPECT_EQ(doc.StudentCount(), 1);
     EXPECT_EQ(doc.studentStatistics, QStringList{QStringLiteral("Raw Score")});
-    EXPECT_EQ(doc.classId, 1); // the first ID the settings' counter hands out
-    EXPECT_EQ(Ctx().Settings().gradebookCounter, 1);
+    EXPECT_EQ(doc.classId, -1); // given when it is saved
+    EXPECT_EQ(Ctx().Settings().gradebookCounter, 0);
     EXPECT_EQ(doc.ExamFieldCount(), 7);
     EXPECT_EQ(doc.attendanceStart, QStringLiteral("09-01-2026"));
     EXPECT_EQ(doc.sortMethod, -1);
@@ -302,6 +298,53 @@ TEST_F(ClassFileTest, SavingAClassAlsoSavesTheSettings)
     EXPECT_EQ(master.ReadRaw(QStringLiteral("GSH"), QStringLiteral("NGS"), {}), QStringLiteral("2"));
 }
 
+TEST_F(ClassFileTest, ReadingWritesNothingAndAClassGetsItsIdWhenSaved)
+{
+    ASSERT_TRUE(SaveSettings(Ctx()));
+    const QString master = folder.Path(QStringLiteral("TSETUP.TST"));
+    const QString path =
+        folder.WriteFile(QStringLiteral("noid.csf"), "[ClassH]\r\nCLASSNAME=No ID\r\n[ClassHeaderFields]\r\n"
+                                                     "NUMST=1\r\n[STUD1]\r\nNF1=Ana\r\n");
+    // Back-dated, so that a rewrite within the same second still shows.
+    const QDateTime past(QDate(2020, 1, 1), QTime(8, 0));
+    for (const QString& file : {master, path}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(past, QFileDevice::FileModificationTime));
+    }
+    auto bytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray masterBefore = bytes(master), classBefore = bytes(path);
+
+    classtype doc;
+    ASSERT_TRUE(LoadClass(doc, path, false, Ctx()));
+    EXPECT_EQ(doc.className, QStringLiteral("No ID"));
+    EXPECT_EQ(doc.classId, -1);
+    EXPECT_TRUE(doc.students[0].studentId.isEmpty());
+    classtype missing;
+    EXPECT_FALSE(LoadClass(missing, folder.Path(QStringLiteral("missing.csf")), false, Ctx()));
+    EXPECT_FALSE(QFile::exists(folder.Path(QStringLiteral("missing.csf"))));
+    for (const QString& file : {master, path})
+        EXPECT_EQ(QFileInfo(file).lastModified(), past) << file.toStdString();
+    EXPECT_EQ(bytes(master), masterBefore);
+    EXPECT_EQ(bytes(path), classBefore);
+    EXPECT_EQ(Ctx().Settings().gradebookCounter, 0);
+
+    // Saving hands out the ID, and the student made without one gets its
+    // own ID and both passwords.
+    ASSERT_TRUE(SaveClass(doc, path, Ctx()));
+    EXPECT_EQ(doc.classId, 1);
+    EXPECT_NE(QFileInfo(master).lastModified(), past);
+    classtype reloaded;
+    ASSERT_TRUE(LoadClass(reloaded, path, false, Ctx()));
+    EXPECT_EQ(reloaded.classId, 1);
+    EXPECT_EQ(reloaded.students[0].studentId, QStringLiteral("1I1"));
+    EXPECT_EQ(reloaded.students[0].studentPasswordState, 2);
+    EXPECT_TRUE(reloaded.students[0].parentPassword.startsWith(QStringLiteral("P1I")));
+}
+
 TEST_F(ClassFileTest, NewClassIdSkipsIdsInUseOnceTheCounterPassesOneHundred)
 {
     Ctx().Settings().gradebookCounter = 100;
@@ -384,4 +427,39 @@ TEST_F(ClassFileTest, DamagedValuesTakeTheirDefaults)
     LoadClass(doc, letters, false, Ctx());
     // "!" is below "A"; "\xe9" (e acute) is 168 positions above it, a code number.
     EXPECT_EQ(doc.students[0].attendance, (std::vector<quint8>{0, 3, 168, 0}));
+}
+
+TEST_F(ClassFileTest, KeysAreFoundAsTheStoreFindsThem)
+{
+    // Any letter case, the first of equal keys, no leading zeros, and an
+    // index far beyond the section's size still found.
+    TMemIniFile2 store;
+    store.LoadFromBytes(
+        QByteArray("[ClassH]\r\nidnoc=5\r\nIDNOC=6\r\nNe=3\r\nne1=One\r\nNE01=Zero\r\nNE3=Three\r\n"
+                   "NE3=Again\r\n[ClassHeaderFields]\r\nNUMST=1\r\n[STUD1]\r\nes2=b\r\nES2=c\r\n"
+                   "ES3=x\r\nES0=y\r\nNF=2\r\nNF1=Ana\r\nnf2=Two\r\n"));
+    classtype doc;
+    LoadClass(doc, store, false, Ctx());
+    EXPECT_EQ(doc.classId, 5);
+    ASSERT_EQ(doc.ExamCount(), 3);
+    EXPECT_EQ(doc.exams[0].name, QStringLiteral("One"));
+    EXPECT_EQ(doc.exams[1].name, QString());
+    EXPECT_EQ(doc.exams[2].name, QStringLiteral("Three"));
+    EXPECT_EQ(doc.students[0].scores, (QStringList{"0.0", "b", "x"}));
+    EXPECT_EQ(doc.students[0].Field(1), QStringLiteral("Ana"));
+    EXPECT_EQ(doc.students[0].Field(2), QStringLiteral("Two"));
+
+    TMemIniFile2 far;
+    far.LoadFromBytes(QByteArray("[ClassH]\r\nIDNOC=5\r\nNE=4000\r\nNE4000=Last\r\n"));
+    LoadClass(doc, far, false, Ctx());
+    ASSERT_EQ(doc.ExamCount(), 100); // bounded by what the section can hold
+    TMemIniFile2 wide;
+    QByteArray text("[ClassH]\r\nIDNOC=5\r\nNE3000=Last\r\n");
+    for (int e = 1; e <= 2999; ++e)
+        text += "X" + QByteArray::number(e) + "=\r\n";
+    text += "NE=3000\r\n";
+    wide.LoadFromBytes(text);
+    LoadClass(doc, wide, false, Ctx());
+    ASSERT_EQ(doc.ExamCount(), 3000);
+    EXPECT_EQ(doc.exams[2999].name, QStringLiteral("Last"));
 }

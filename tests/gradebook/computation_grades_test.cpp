@@ -19,8 +19,16 @@ TEST(RoundHalfUp, TruncatesThenRoundsTheCutPartHalfUp)
     const struct
     {
         double in, out;
-    } cases[] = {{86.5, 87},  {86.49, 86}, {86.0, 86}, {0.5, 1},  {0.49999, 0}, {-2.5, -2},
-                 {-2.7, -2}, {-0.4, 0},   {1e12 + 0.5, 1e12 + 1}, {std::nan(""), 0},
+    } cases[] = {{86.5, 87},
+                 {86.49, 86},
+                 {86.0, 86},
+                 {0.5, 1},
+                 {0.49999, 0},
+                 {-2.5, -2},
+                 {-2.7, -2},
+                 {-0.4, 0},
+                 {1e12 + 0.5, 1e12 + 1},
+                 {std::nan(""), 0},
                  {std::numeric_limits<double>::infinity(), 0}};
     for (const auto& c : cases)
         EXPECT_EQ(RoundHalfUp(c.in), c.out) << c.in;
@@ -28,13 +36,38 @@ TEST(RoundHalfUp, TruncatesThenRoundsTheCutPartHalfUp)
 
 TEST(ScoreValue, ReadsLikeTheLenientReader)
 {
-    for (const char* text : {"", "85", "85.5", "-3", "0.0", ".5", "5.", "1.2.3", "+4", "4-", "A", "12abc", "-",
-                             "007", "1e5", " 12 ", "99999999999999999999999"})
+    for (const char* text : {"", "85", "85.5", "-3", "0.0", ".5", "5.", "1.2.3", "+4", "4-", "A", "12abc",
+                             "-", "007", "1e5", " 12 ", "99999999999999999999999"})
         EXPECT_EQ(ScoreValue(QString::fromLatin1(text)), ToFloatLoose(QString::fromLatin1(text))) << text;
 }
 
 class GradesTest : public ComputationTest
 {
+protected:
+    struct ScoreCase
+    {
+        const char* maxPoints;
+        const char* entered;
+        const char* working;
+        const char* category = "Homework";
+    };
+
+    // One exam per case, named after its entered score, and one student who
+    // entered every case's score; after a recompute each exam's working
+    // score must be the case's.
+    void ExpectWorkingScores(const std::vector<ScoreCase>& cases)
+    {
+        QStringList scores;
+        for (const ScoreCase& c : cases) {
+            Exam(QString::fromLatin1(c.entered), c.category, c.maxPoints);
+            scores.append(QString::fromLatin1(c.entered));
+        }
+        Student("Ann", scores);
+        Recompute();
+        for (size_t i = 0; i < cases.size(); ++i)
+            EXPECT_EQ(S(1).workingScores[int(i)], cases[i].working)
+                << i << ": " << cases[i].entered << " of " << cases[i].maxPoints;
+    }
 };
 
 // The worked examples: 8/10 homework (40 %) and 90/100 test (60 %).
@@ -48,11 +81,9 @@ TEST_F(GradesTest, WorkedExamplesOfOneTerm)
         const char* earned;
         const char* possible;
     } cases[] = {
-        {"90", "", "86", "98", "110"},
-        {"Exempt", "", "80", "8", "10"}, // homework carries the whole weight
-        {"eXeMpT", "", "80", "8", "10"},
-        {"90", "5", "94", "103", "110"}, // (98 + 5) / 110, weights ignored
-        {"A", "", "89", "103", "110"},   // "A" on 100 points counts 95
+        {"90", "", "86", "98", "110"},   {"Exempt", "", "80", "8", "10"}, // homework carries the whole weight
+        {"eXeMpT", "", "80", "8", "10"}, {"90", "5", "94", "103", "110"}, // (98 + 5) / 110, weights ignored
+        {"A", "", "89", "103", "110"},                                    // "A" on 100 points counts 95
     };
     Exam("HW", "Homework", "10");
     Exam("Test", "Tests", "100");
@@ -125,29 +156,20 @@ TEST_F(GradesTest, WorkingScoresThroughTheScale)
     half.multiplier = QStringLiteral("0.5");
     Scales().AddGrade(Scales().FindScale(QStringLiteral("Default GradeScale"), -1), half);
     SetCategories({{"Homework", "100"}, {"Other", "0", 0, QStringLiteral("No Such Scale")}});
-    const struct
-    {
-        const char* maxPoints;
-        const char* entered;
-        const char* working;
-        const char* category;
-    } cases[] = {
-        {"50", "A", "47.5", "Homework"},        {"50", "a", "47.5", "Homework"},
-        {"100", "b", "85", "Homework"},         {"50", "Exempt", "~SKIPSCORE", "Homework"},
-        {"50", "", "~SKIPSCORE", "Homework"},   {"50", "0.0", "0.0", "Homework"},
-        {"50", "42  ", "42", "Homework"},       {"50", "Half", "40", "Homework"}, // multiplier x points, not scaled
-        {"0", "A", "0", "Homework"},            {"50", "well done", "well done", "Homework"},
-        {"50", "", "", "Other"},                {"50", "A", "A", "Other"}, // no usable scale: the text as typed
-    };
-    for (const auto& c : cases)
-        Exam(QString::fromLatin1(c.entered), c.category, c.maxPoints);
-    QStringList scores;
-    for (const auto& c : cases)
-        scores.append(QString::fromLatin1(c.entered));
-    Student("Ann", scores);
-    Recompute();
-    for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(S(1).workingScores[int(i)], cases[i].working) << i;
+    ExpectWorkingScores({
+        {"50", "A", "47.5"},
+        {"50", "a", "47.5"},
+        {"100", "b", "85"},
+        {"50", "Exempt", "~SKIPSCORE"},
+        {"50", "", "~SKIPSCORE"},
+        {"50", "0.0", "0.0"},
+        {"50", "42  ", "42"},
+        {"50", "Half", "40"}, // multiplier x points, not scaled
+        {"0", "A", "0"},
+        {"50", "well done", "well done"},
+        {"50", "", "", "Other"},
+        {"50", "A", "A", "Other"}, // no usable scale: the text as typed
+    });
     EXPECT_EQ(S(1).scores[6], "42"); // trailing blanks leave the entered score
     // The exam field shows the scale that governs the exam.
     EXPECT_EQ(doc.ExamFieldValue(1, kExamGradeMethod), "Default GradeScale");
@@ -159,26 +181,15 @@ TEST_F(GradesTest, InterpolatedScaleTurnsNumbersBetweenDescriptionsIntoPoints)
 {
     EnsureGradePointScale(Ctx());
     SetCategories({{"Homework", "100", 0, QStringLiteral("GPA GradeScale")}});
-    const struct
-    {
-        const char* maxPoints;
-        const char* entered;
-        const char* working;
-    } cases[] = {
-        {"100", "3.5", "95"},  {"50", "3.5", "95"}, // interpolation is not scaled by Max Points
-        {"50", "4.0", "50"},   {"100", "2.25", "82.5"}, {"100", "0.005", "30"},
-        {"100", "5", "5"},     // above every description: no upper grade, stays as typed
+    ExpectWorkingScores({
+        {"100", "3.5", "95"},
+        {"50", "3.5", "95"}, // interpolation is not scaled by Max Points
+        {"50", "4.0", "50"},
+        {"100", "2.25", "82.5"},
+        {"100", "0.005", "30"},
+        {"100", "5", "5"}, // above every description: no upper grade, stays as typed
         {"100", "3.0", "90"},
-    };
-    for (const auto& c : cases)
-        Exam(QString::fromLatin1(c.entered), "Homework", c.maxPoints);
-    QStringList scores;
-    for (const auto& c : cases)
-        scores.append(QString::fromLatin1(c.entered));
-    Student("Ann", scores);
-    Recompute();
-    for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(S(1).workingScores[int(i)], cases[i].working) << cases[i].entered;
+    });
 }
 
 TEST_F(GradesTest, CurveLooksUpTheScoreAndConvertsItsGrade)
@@ -237,13 +248,16 @@ TEST_F(GradesTest, DropsTakeTheGradeWhoseRemovalRaisesTheAverageMost)
         std::vector<int> dropped; // 0-based exams
     } cases[] = {
         {1, {"10", "10", "10"}, {"5", "9", "10"}, {0}},
-        {1, {"10"}, {"1"}, {}},                                   // a single exam is never dropped
-        {5, {"10", "10", "10"}, {"5", "9", "10"}, {0, 1}},        // at most all but one
-        {1, {"2", "100", "10"}, {"1", "60", "10"}, {1}},          // unequal Max Points: 60/100 goes, not 1/2
-        {1, {"10", "10"}, {"7", "7"}, {0}},                       // ties: the first
-        {1, {"10", "0", "10"}, {"2", "0", "8"}, {0}},             // Max Points 0 is no candidate
-        {1, {"10", "10", "10"}, {"Exempt", "4", "9"}, {1}},       // exempt stays skipped, 4/10 goes
-        {2, {"10", "10", "10", "10"}, {"3", "", "8", "6"}, {0, 3}}, // an empty score is a candidate that gains nothing
+        {1, {"10"}, {"1"}, {}},                             // a single exam is never dropped
+        {5, {"10", "10", "10"}, {"5", "9", "10"}, {0, 1}},  // at most all but one
+        {1, {"2", "100", "10"}, {"1", "60", "10"}, {1}},    // unequal Max Points: 60/100 goes, not 1/2
+        {1, {"10", "10"}, {"7", "7"}, {0}},                 // ties: the first
+        {1, {"10", "0", "10"}, {"2", "0", "8"}, {0}},       // Max Points 0 is no candidate
+        {1, {"10", "10", "10"}, {"Exempt", "4", "9"}, {1}}, // exempt stays skipped, 4/10 goes
+        {2,
+         {"10", "10", "10", "10"},
+         {"3", "", "8", "6"},
+         {0, 3}}, // an empty score is a candidate that gains nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scores.size());
@@ -294,9 +308,9 @@ TEST(CategoryAverage, CountsOnlyScoresThatCount)
     studenttype s;
     s.workingScores = {"5", kSkipScore, "3"};
     EXPECT_DOUBLE_EQ(CategoryAverage(doc, s, {1, 2, 3}), 0.8);
-    EXPECT_EQ(CategoryAverage(doc, s, {2}), 0);  // nothing counts
-    EXPECT_EQ(CategoryAverage(doc, s, {3}), 0);  // Max Points sum 0
-    EXPECT_EQ(CategoryAverage(doc, s, {9}), 0);  // no such exam
+    EXPECT_EQ(CategoryAverage(doc, s, {2}), 0); // nothing counts
+    EXPECT_EQ(CategoryAverage(doc, s, {3}), 0); // Max Points sum 0
+    EXPECT_EQ(CategoryAverage(doc, s, {9}), 0); // no such exam
 }
 
 TEST_F(GradesTest, TermsByStartDateAndTheFinalGrade)
@@ -358,7 +372,8 @@ TEST_F(GradesTest, NothingToDivideByGivesZeros)
     EXPECT_EQ(S(1).pointsPossible, (QStringList{"20", "20"}));
     EXPECT_TRUE(S(1).categoryPercent.empty());
     for (const QString& text : S(1).termRanks + S(1).termPercentiles + S(1).examRanks)
-        EXPECT_FALSE(text.contains(QLatin1String("nan")) || text.contains(QLatin1String("inf"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("nan")) || text.contains(QLatin1String("inf")))
+            << text.toStdString();
 }
 
 TEST_F(GradesTest, OneStudentRecomputeLeavesTheOthersAndTheRanks)
@@ -416,7 +431,8 @@ TEST_F(GradesTest, FinalGradesAgreeWithADirectComputation)
         for (int n = 0; n < 10; ++n) {
             QStringList scores;
             for (int e = 0; e < exams; ++e)
-                scores.append(next(6) == 0 ? QString() : QString::number(next(int(maxPoints[size_t(e)]) + 1)));
+                scores.append(next(6) == 0 ? QString()
+                                           : QString::number(next(int(maxPoints[size_t(e)]) + 1)));
             Student(QStringLiteral("S%1").arg(n), scores);
         }
         Recompute();
