@@ -10,11 +10,11 @@
 #include "exams/testfile.h"
 #include "exams/teststate.h"
 
+#include "common/besttime.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include "common/besttime.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -111,15 +111,13 @@ testtype GenerateTest(AppContext& context)
 
 void Load()
 {
-    g_world->context->CurrentFile(Category::Test) = g_world->path;
-    LoadTestFile(*g_world->context, false);
+    LoadTestFile(*g_world->context, g_world->path, false);
     benchmark::DoNotOptimize(CurrentTest(*g_world->context).SectionCount());
 }
 
 void Save()
 {
-    g_world->context->CurrentFile(Category::Test) = g_world->path;
-    SaveTestFile(*g_world->context);
+    SaveTestFile(*g_world->context, g_world->path);
 }
 
 void PlainRead()
@@ -203,7 +201,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    const int rounds = 3;
+    // Other work on the machine only ever slows a round down, so the best of
+    // several rounds is the figure to compare.
+    const int rounds = 10;
     const double load = BestOf(rounds, Load);
     const double save = BestOf(rounds, Save);
     const double plain = BestOf(rounds, PlainRead);
@@ -215,6 +215,7 @@ int main(int argc, char** argv)
     std::printf("%-44s %10.4f\n", "document store parse of the same file", parse);
     std::printf("%-44s %10.4f\n", "plain read of the same file", plain);
     std::printf("%-44s %10.4f\n", "GenerateVersions, 200 questions x 50", generate);
-    std::printf("load / plain read: %.1fx   load / parse: %.1fx\n", load / plain, load / parse);
+    std::printf("load / plain read: %.1fx\n", load / plain);
+    std::printf("load / parse: %.1fx (goal: within 3x)\n", load / parse);
     return 0;
 }

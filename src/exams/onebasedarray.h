@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <vector>
 
-// A fixed-size array of N entries addressed 1..N, as the test file and every
-// test Part count them. Storage grows only as far as entries are written, so
-// a question that uses five choices does not carry a hundred of everything
-// (a test of thousands of questions with 50 versions each stays small).
+// A fixed-size array of N entries addressed 1..N, as the test file counts
+// them. Storage grows only as far as entries are written, so a question that
+// uses five choices does not carry a hundred of everything (a test of
+// thousands of questions with 50 versions each stays small).
 template <typename T, int N> class OneBasedArray
 {
 public:
@@ -26,10 +26,6 @@ public:
             m_items.resize(size_t(i));
         return m_items[size_t(i - 1)];
     }
-    // Entries 1..Used() may differ from T{}; all later ones are T{}.
-    int Used() const { return int(m_items.size()); }
-    void Clear() { m_items.clear(); }
-    bool operator==(const OneBasedArray& other) const { return Same(other, N); }
     // True when entries 1..count are equal.
     bool Same(const OneBasedArray& other, int count) const
     {
