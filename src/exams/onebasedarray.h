@@ -27,6 +27,8 @@ public:
         return m_items[size_t(i - 1)];
     }
     // True when entries 1..count are equal.
+    // Room for entries 1..count, so that filling them allocates once.
+    void Reserve(int count) { m_items.reserve(size_t(count < 0 ? 0 : count > N ? N : count)); }
     bool Same(const OneBasedArray& other, int count) const
     {
         for (int i = 1; i <= count && i <= N; ++i)

@@ -243,6 +243,14 @@ private:
     QString m_section;
 };
 
+void ReserveChoices(markarray& marks, answerarray& first, answerarray& second, int count, bool hasSecond)
+{
+    marks.Reserve(count);
+    first.Reserve(count);
+    if (hasSecond)
+        second.Reserve(count);
+}
+
 struct ReadBudget
 {
     qint64 choiceEntries = kMaxChoiceEntries;
@@ -317,6 +325,7 @@ void ReadQuestion(AppContext& context, const TMemIniFile2& doc, int s, int qn, q
     const QString zero = QStringLiteral("0");
     for (int v = 1; v <= versions; ++v) {
         DupeQuestionType& version = q.versions[size_t(v - 1)];
+        ReserveChoices(version.TA, version.ANS, version.ANM, q.QC, second);
         for (int c = 1; c <= q.QC; ++c) {
             version.TA[c] = r.Int(VersionTA, 0, v, c);
             version.ANS[c] = r.Text(VersionANS, zero, v, c);
@@ -374,6 +383,7 @@ void ReadQuestion(AppContext& context, const TMemIniFile2& doc, int s, int qn, q
         }
     }
 
+    ReserveChoices(q.TA, q.ANS, q.ANM, q.QC, second);
     for (int c = 1; c <= q.QC; ++c) {
         q.TA[c] = r.Int(ChoiceTA, 0, c);
         q.ANS[c] = r.Text(ChoiceANS, zero, c);

@@ -32,6 +32,14 @@ int NumberOf(const char* text, size_t from, size_t to, int max)
     return value <= max ? value : 0;
 }
 
+size_t Hash(std::string_view text)
+{
+    quint32 h = 2166136261u;
+    for (const char c : text)
+        h = (h ^ quint32(quint8(c))) * 16777619u;
+    return h;
+}
+
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -80,8 +88,16 @@ KeyTable::KeyTable(std::vector<KeySpec> keys) : m_keys(std::move(keys))
         pattern += Upper(k.tail);
         m_patterns.push_back(std::move(pattern));
     }
-    for (size_t id = 0; id < m_patterns.size(); ++id)
-        m_byPattern.emplace(m_patterns[id], int(id));
+    size_t capacity = 16;
+    while (capacity < m_patterns.size() * 4)
+        capacity <<= 1;
+    m_slots.assign(capacity, 0);
+    for (size_t id = 0; id < m_patterns.size(); ++id) {
+        size_t slot = Hash(m_patterns[id]) & (capacity - 1);
+        while (m_slots[slot] != 0)
+            slot = (slot + 1) & (capacity - 1);
+        m_slots[slot] = int(id) + 1;
+    }
 }
 
 QString KeyTable::Name(int id, int first, int second) const
@@ -99,8 +115,14 @@ QString KeyTable::Name(int id, int first, int second) const
 
 int KeyTable::Find(std::string_view pattern) const
 {
-    const auto found = m_byPattern.find(pattern);
-    return found == m_byPattern.end() ? -1 : found->second;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = Hash(pattern) & mask;; slot = (slot + 1) & mask) {
+        const int taken = m_slots[slot];
+        if (taken == 0)
+            return -1;
+        if (m_patterns[size_t(taken - 1)] == pattern)
+            return taken - 1;
+    }
 }
 
 KeyTable::Match KeyTable::Recognise(QStringView key) const
@@ -215,7 +237,10 @@ QStringView SectionValues::Get(int id, int first, int second) const
 QString SectionValues::Text(int id, const QString& def, int first, int second) const
 {
     const QStringView value = Get(id, first, second);
-    return UnescapeLineBreaks(value.isNull() ? def : value.toString());
+    // A value equal to the default shares its text ("0", the default font).
+    if (value.isNull() || value == def)
+        return UnescapeLineBreaks(def);
+    return UnescapeLineBreaks(value.toString());
 }
 
 int SectionValues::Int(int id, int def, int first, int second) const

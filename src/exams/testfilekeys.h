@@ -4,7 +4,6 @@
 #include <QStringView>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class TMemIniFile2;
@@ -28,9 +27,6 @@ class KeyTable
 {
 public:
     explicit KeyTable(std::vector<KeySpec> keys);
-    // The lookup refers to the table's own strings.
-    KeyTable(const KeyTable&) = delete;
-    KeyTable& operator=(const KeyTable&) = delete;
 
     QString Name(int id, int first = 0, int second = 0) const;
 
@@ -52,7 +48,8 @@ private:
     std::vector<KeySpec> m_keys;
     // Upper-case names with "#" standing for each number, by id.
     std::vector<std::string> m_patterns;
-    std::unordered_map<std::string_view, int> m_byPattern;
+    // Open-addressing table of ids + 1, hashed by pattern.
+    std::vector<int> m_slots;
 };
 
 // The values of one store section, gathered in a single pass over its
