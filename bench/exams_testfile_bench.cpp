@@ -190,6 +190,13 @@ void BM_SaveTest(benchmark::State& state)
 }
 BENCHMARK(BM_SaveTest)->Unit(benchmark::kMillisecond);
 
+void BM_ReadIntoTest(benchmark::State& state)
+{
+    for (auto _ : state)
+        ReadOnly();
+}
+BENCHMARK(BM_ReadIntoTest)->Unit(benchmark::kMillisecond);
+
 void BM_PlainRead(benchmark::State& state)
 {
     for (auto _ : state)

@@ -192,14 +192,41 @@ KeyTable::Match KeyTable::Recognise(QStringView key) const
     return {};
 }
 
-SectionValues::SectionValues(const KeyTable& table) : m_table(table), m_values(size_t(table.Size())) {}
+SectionValues::SectionValues(const KeyTable& table)
+    : m_table(table), m_rememberedSlots(kRemembered * 2, 0), m_values(size_t(table.Size()))
+{
+    m_remembered.reserve(kRemembered);
+}
+
+KeyTable::Match SectionValues::Recognise(QStringView key)
+{
+    quint32 h = 2166136261u;
+    for (const QChar c : key)
+        h = (h ^ c.unicode()) * 16777619u;
+    const size_t mask = m_rememberedSlots.size() - 1;
+    size_t slot = h & mask;
+    for (;; slot = (slot + 1) & mask) {
+        const int taken = m_rememberedSlots[slot];
+        if (taken == 0)
+            break;
+        const Remembered& r = m_remembered[size_t(taken - 1)];
+        if (r.key == key)
+            return r.match;
+    }
+    const KeyTable::Match match = m_table.Recognise(key);
+    if (m_remembered.size() < kRemembered) {
+        m_remembered.push_back({key.toString(), match});
+        m_rememberedSlots[slot] = int(m_remembered.size());
+    }
+    return match;
+}
 
 void SectionValues::Gather(const TMemIniFile2& doc, const QString& section)
 {
     for (auto& values : m_values)
         values.clear();
     doc.ForEachEntry(section, [this](QStringView key, QStringView value) {
-        const KeyTable::Match m = m_table.Recognise(key);
+        const KeyTable::Match m = Recognise(key);
         if (m.id < 0)
             return;
         const KeySpec& k = m_table.Spec(m.id);

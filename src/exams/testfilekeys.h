@@ -71,7 +71,20 @@ public:
     bool Flag(int id, bool def, int first = 0, int second = 0) const;
 
 private:
+    // The same keys come back in every section of a kind: each spelling is
+    // recognised once and remembered (up to kRemembered spellings).
+    KeyTable::Match Recognise(QStringView key);
+    static constexpr size_t kRemembered = 1024;
+
+    struct Remembered
+    {
+        QString key;
+        KeyTable::Match match;
+    };
+
     const KeyTable& m_table;
+    std::vector<Remembered> m_remembered;
+    std::vector<int> m_rememberedSlots; // positions + 1, hashed by spelling
     // Per key: one slot, or (first - 1) * maxSecond + (second - 1) for
     // numbered keys; grown only as far as entries appear.
     std::vector<std::vector<QStringView>> m_values;
