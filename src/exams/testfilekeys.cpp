@@ -75,8 +75,14 @@ bool PlainDecimal(QStringView text)
 
 } // namespace
 
-KeyTable::KeyTable(std::vector<KeySpec> keys) : m_keys(std::move(keys))
+KeyTable::KeyTable(const std::vector<KeySpec>& keys)
 {
+    // Placed by id, so that the order they are listed in does not matter.
+    for (const KeySpec& k : keys) {
+        if (size_t(k.id) >= m_keys.size())
+            m_keys.resize(size_t(k.id) + 1, KeySpec{-1, ""});
+        m_keys[size_t(k.id)] = k;
+    }
     m_patterns.reserve(m_keys.size());
     for (const KeySpec& k : m_keys) {
         std::string pattern = Upper(k.head);

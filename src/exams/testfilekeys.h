@@ -14,6 +14,7 @@ class TMemIniFile2;
 // is never read.
 struct KeySpec
 {
+    int id; // the key's position in its table
     const char* head;
     int maxFirst = 0; // 0: the key has no number
     const char* middle = "";
@@ -22,11 +23,11 @@ struct KeySpec
 };
 
 // The keys of one kind of section, as one table that the writer uses to
-// spell a key and the reader to recognise one. Ids are positions in the table.
+// spell a key and the reader to recognise one.
 class KeyTable
 {
 public:
-    explicit KeyTable(std::vector<KeySpec> keys);
+    explicit KeyTable(const std::vector<KeySpec>& keys);
 
     QString Name(int id, int first = 0, int second = 0) const;
 
