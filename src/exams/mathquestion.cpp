@@ -237,21 +237,35 @@ void GenerateVersions(AppContext& context, questiontype& q)
     for (int j = 0; j < k; ++j)
         ranges.push_back(RangeOf(q.MRO4D_[size_t(j)], q.MRO4B_[size_t(j)], q.MRO4C_[size_t(j)]));
     auto at = [&](int v, int j) -> double& { return q.MRO4E_[size_t(v - 1) * size_t(k) + size_t(j)]; };
-    // How many variables of the version hold each value: a distinct value
-    // is one that only its own variable holds.
+    // How many variables of the version hold a value: a distinct value is
+    // one that only its own variable holds. Few variables are counted
+    // directly; many are kept counted as their values change.
+    const bool counted = k > 16;
     std::unordered_map<double, int> holders;
+    auto holdersOf = [&](int v, double value) {
+        if (counted)
+            return holders[value];
+        int n = 0;
+        for (int j = 0; j < k; ++j)
+            n += at(v, j) == value;
+        return n;
+    };
     auto set = [&](int v, int j, double value) {
         double& slot = at(v, j);
-        if (--holders[slot] == 0)
+        if (counted && --holders[slot] == 0)
             holders.erase(slot);
         slot = value;
-        ++holders[value];
+        if (counted)
+            ++holders[value];
     };
 
     for (int v = 1; v <= m; ++v) {
         holders.clear();
-        for (int j = 0; j < k; ++j)
-            ++holders[at(v, j) = Draw(context, ranges[size_t(j)])];
+        for (int j = 0; j < k; ++j) {
+            at(v, j) = Draw(context, ranges[size_t(j)]);
+            if (counted)
+                ++holders[at(v, j)];
+        }
         bool settled = false;
         for (int pass = 0; pass <= 100 && !settled; ++pass) {
             ComputeAnswer(q, v);
@@ -274,7 +288,7 @@ void GenerateVersions(AppContext& context, questiontype& q)
                         set(v, j, Draw(context, range));
                     }
                     const double value = at(v, j);
-                    accepted = value != answer && holders[value] == 1;
+                    accepted = value != answer && holdersOf(v, value) == 1;
                     if (accepted && attempt > 0)
                         progress = true;
                 }
