@@ -1,27 +1,18 @@
 #include "exams/testdocument.h"
 
 #include "core/appcontext.h"
+#include "core/cataloguetransaction.h"
 #include "core/fileutil.h"
 #include "core/inidocument.h"
+#include "core/messages.h"
 #include "core/prompter.h"
 #include "exams/testcompare.h"
 #include "exams/testfile.h"
 #include "exams/testoperations.h"
 
-#include <QFileInfo>
-
-namespace {
-
-QString CouldNotAccessMessage(const QString& path)
-{
-    return QStringLiteral("Could not access file: [") + path + QLatin1Char(']');
-}
-
-} // namespace
-
 void TestDocument::Reset(const AppContext& context)
 {
-    m_path.clear();
+    m_path = context.Paths().newTestPlaceholder;
     ClearTest(m_test, context);
     ClearTest(m_snapshot, context);
     ClearTest(m_undo, context);
@@ -90,7 +81,7 @@ void TestDocument::Load(AppContext& context, const QString& path)
         // Opened without creating: reading a test never writes its file.
         const TMemIniFile2 doc(
             path, TMemIniFile2::OpenOptions{.dataFolder = context.DataFolder(), .createIfMissing = false});
-        if (!QFileInfo::exists(doc.FileName()))
+        if (!doc.OpenStatus())
             context.GetPrompter().Inform(CouldNotAccessMessage(doc.FileName()));
         complete = ReadTestDocument(context, doc, m_test);
     }
@@ -104,29 +95,32 @@ void TestDocument::Load(AppContext& context, const QString& path)
 Status TestDocument::Save(AppContext& context, const QString& path, Status* catalogueStatus)
 {
     const bool autoSave = IsAutoSaveTestFile(context, path);
-    // Makes the TEST folder when it is missing.
-    FileIoObj& catalogue = context.Catalogue(Category::Test);
-    catalogue.Open();
+    context.Catalogue(Category::Test).Open(); // makes the TEST folder when it is missing
+    QString written;
     {
         TMemIniFile2 doc(path, TMemIniFile2::OpenOptions{.dataFolder = context.DataFolder()});
         WriteTestDocument(doc, m_test, autoSave ? &m_path : nullptr);
-        if (!doc.SaveAndFree())
-            return Status::Failure(QString());
+        if (const Status status = doc.SaveAndFree(); !status)
+            return status;
+        written = doc.FileName();
     }
     if (autoSave)
         return Status::Success();
     m_path = path;
     TakeSnapshot();
 
-    const CatalogueEntry entry{path, m_test.TestName, m_test.TestCategory};
-    int index = catalogue.FindByFile(path);
+    // Catalogued only once the file is whole on disk.
+    const CatalogueEntry entry{written, m_test.TestName, m_test.TestCategory};
+    int index = context.Catalogue(Category::Test).FindByFile(written);
+    CatalogueTransaction transaction(context, Category::Test);
     if (index < 0)
-        index = catalogue.AddEntry(entry);
+        index = transaction.Add(entry);
     else
-        catalogue.SetEntry(index, entry);
+        transaction.Set(index, entry);
     m_catalogueIndex = index;
+    const Status committed = transaction.Commit();
     if (catalogueStatus)
-        *catalogueStatus = Status::Success();
+        *catalogueStatus = committed;
     return Status::Success();
 }
 

@@ -19,8 +19,8 @@ public:
     testtype& Test() { return m_test; }
     const testtype& Test() const { return m_test; }
 
-    // Start-up state: test, snapshot and undo copy cleared (TestDate today),
-    // no catalogue entry, no forced change.
+    // Start-up state: the new-test placeholder as path, test, snapshot and
+    // undo copy cleared (TestDate today), no catalogue entry, no forced change.
     void Reset(const AppContext& context);
 
     // The snapshot becomes a copy of the test.

@@ -4,6 +4,7 @@
 #include "core/dateutil.h"
 #include "core/fileutil.h"
 #include "core/inidocument.h"
+#include "core/messages.h"
 #include "core/prompter.h"
 #include "exams/numbertext.h"
 #include "exams/testfilekeys.h"
@@ -17,11 +18,6 @@ using namespace TestFileLimits;
 namespace {
 
 const QString kMain = QStringLiteral("Main");
-
-QString CouldNotWriteMessage(const QString& path, const Status& status)
-{
-    return QStringLiteral("Could not write file: [") + path + QStringLiteral("] ") + status.Error();
-}
 
 QString SectionName(int s)
 {

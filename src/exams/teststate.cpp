@@ -7,7 +7,15 @@ void InstallTestDocument(AppContext& context)
 
 TestDocument& CurrentTestDocument(AppContext& context)
 {
-    return context.State(kCurrentTest);
+    TestDocument& document = context.State(kCurrentTest);
+    if (document.Path().isEmpty())
+        document.SetPath(context.Paths().newTestPlaceholder);
+    return document;
+}
+
+const QString& CurrentTestFile(AppContext& context)
+{
+    return CurrentTestDocument(context).Path();
 }
 
 testtype& CurrentTest(AppContext& context)

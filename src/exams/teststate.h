@@ -20,6 +20,8 @@ void InstallTestDocument(AppContext& context);
 
 TestDocument& CurrentTestDocument(AppContext& context);
 testtype& CurrentTest(AppContext& context);
+// The current test's path (the new-test placeholder until it has a file).
+const QString& CurrentTestFile(AppContext& context);
 // The snapshot of the current test becomes a copy of it.
 void TakeSnapshot(AppContext& context);
 bool TestModified(AppContext& context);

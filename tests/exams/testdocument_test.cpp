@@ -277,7 +277,7 @@ TEST(TestDocument, StartUpResetClearsTheCurrentTest)
     EXPECT_FALSE(doc.HasUndo());
     EXPECT_FALSE(doc.TestModified());
     EXPECT_EQ(doc.CatalogueIndex(), -1);
-    EXPECT_EQ(doc.Path(), "");
+    EXPECT_EQ(doc.Path(), ctx.Paths().newTestPlaceholder);
 }
 
 TEST(TestDocument, VersionAnswersCopyBetweenQuestionAndVersions)

@@ -3,6 +3,7 @@
 #include "core/appcontext.h"
 #include "core/fileutil.h"
 #include "core/prompter.h"
+#include "io/documentsniff.h"
 #include "io/testdocumentimport.h"
 #include "ui/io/importrtfdialog.h"
 #include "ui/main/masterfile.h"
@@ -22,7 +23,6 @@ namespace {
 // Documents from this size on take long enough to cut that the user should
 // see the program is working.
 constexpr qint64 kLongDocumentBytes = 64 * 1024;
-constexpr qint64 kSniffBytes = 4096;
 
 // Shows "Importing ..." with a bar and Cancel while a long document is cut
 // into a test. The import tells its outcome through the prompter, so every
@@ -124,17 +124,6 @@ QString RtfFileFilter()
     return QStringLiteral("Rich Text Format Files (*.RTF *.rtf)");
 }
 
-bool IsBinaryDocument(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false; // the import tells that it cannot read it
-    const QByteArray head = file.read(kSniffBytes);
-    if (head.startsWith("{\\rtf") || head.startsWith("\xEF\xBB\xBF{\\rtf"))
-        return false;
-    return head.contains('\0');
-}
-
 QString NotRtfMessage(const QString& path)
 {
     return QStringLiteral("Sorry, ") + path +
@@ -160,15 +149,16 @@ FeatureResult ImportWordDocument(AppContext& context, TImportRTF& dialog, QWidge
     }
     // Read as plain text, a .doc or .docx would become a test of garbage,
     // saved and listed with the teacher's real tests.
-    if (IsBinaryDocument(path)) {
+    if (DocumentSniff::IsBinaryDocument(path)) {
         context.GetPrompter().Inform(NotRtfMessage(path));
         return {};
     }
     ImportOutcome outcome = ImportOutcome::Unreadable;
     {
         ImportProgress progress(context, parent, path);
-        outcome = ImportTestDocument(context, path, *markers,
-                                     [&progress](int done, int total) { return progress.Update(done, total); });
+        outcome = ImportTestDocument(context, path, *markers, [&progress](int done, int total) {
+            return progress.Update(done, total);
+        });
     }
     // A cancelled import saved and catalogued nothing.
     if (outcome != ImportOutcome::Imported)

@@ -3,6 +3,9 @@
 #include "core/appcontext.h"
 #include "core/fileutil.h"
 #include "core/inidocument.h"
+#include "core/cataloguetransaction.h"
+#include "core/documentfiles.h"
+#include "core/messages.h"
 #include "core/prompter.h"
 #include "core/settings.h"
 #include "core/textutil.h"
@@ -33,7 +36,7 @@ FeatureResult OpenFile(AppContext& context, Category category, const QString& fi
         FeatureResult result = dispatch.Run(context, Feature::OpenGradebook, request);
         if (result.done) {
             context.Settings().lastClassFile = fileName;
-            SaveSettings(context);
+            static_cast<void>(SaveSettings(context));
         }
         return result;
     }
@@ -115,7 +118,10 @@ FeatureResult Browse(AppContext& context, Category category, QWidget* parent)
         index = catalogue.FindByFile(path);
         if (index < 0) {
             const QString name = category == Category::Reports ? QStringLiteral("Report") : QStringLiteral("New Test");
-            index = catalogue.AddEntry(CatalogueEntry{path, name, QString()});
+            CatalogueTransaction transaction(context, category);
+            index = transaction.Add(CatalogueEntry{path, name, QString()});
+            if (const Status committed = transaction.Commit(); !committed)
+                Ask(context).Inform(CouldNotWriteMessage(context.Paths().master, committed));
         }
     }
     return OpenFile(context, category, path, index, parent);
@@ -158,11 +164,19 @@ bool Delete(AppContext& context, Category category, int index, const QString& ro
                                            "exams, before you delete the actual exam."));
         return false;
     }
-    catalogue.DeleteEntry(index);
+    CatalogueTransaction transaction(context, category);
+    transaction.Remove(index);
     // Another entry may still name the same file (it was browsed twice):
-    // the file stays for it.
-    if (catalogue.FindByFile(entry.fileName) < 0)
-        DeleteFileIfExists(entry.fileName);
+    // the file stays for it. A file that cannot be removed keeps its entry.
+    if (catalogue.FindByFile(entry.fileName) < 0) {
+        const RemoveResult removed = RemoveDocumentFile(entry.fileName);
+        if (removed.outcome == RemoveResult::Failed) {
+            Ask(context).Inform(entry.fileName + QStringLiteral(" could not be deleted: ") + removed.error);
+            return false;
+        }
+    }
+    if (const Status committed = transaction.Commit(); !committed)
+        Ask(context).Inform(CouldNotWriteMessage(context.Paths().master, committed));
     return true;
 }
 
