@@ -14,11 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include "common/besttime.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -111,15 +112,13 @@ testtype GenerateTest(AppContext& context)
 
 void Load()
 {
-    g_world->context->CurrentFile(Category::Test) = g_world->path;
-    LoadTestFile(*g_world->context, false);
+    LoadTestFile(*g_world->context, g_world->path, false);
     benchmark::DoNotOptimize(CurrentTest(*g_world->context).SectionCount());
 }
 
 void Save()
 {
-    g_world->context->CurrentFile(Category::Test) = g_world->path;
-    SaveTestFile(*g_world->context);
+    SaveTestFile(*g_world->context, g_world->path);
 }
 
 void PlainRead()
@@ -133,6 +132,38 @@ void ParseOnly()
 {
     const TMemIniFile2 doc(g_world->path, TMemIniFile2::OpenOptions{});
     benchmark::DoNotOptimize(doc.SectionCount());
+}
+
+// The parts of a load: reading the parsed document into a test, and the
+// copy of the test kept as its snapshot.
+void ReadOnly()
+{
+    const TMemIniFile2 doc(g_world->path, TMemIniFile2::OpenOptions{});
+    testtype test;
+    ReadTestDocument(*g_world->context, doc, test);
+    benchmark::DoNotOptimize(test.SectionCount());
+}
+
+void CopyOnly()
+{
+    const testtype copy = CurrentTest(*g_world->context);
+    benchmark::DoNotOptimize(copy.SectionCount());
+}
+
+double BestCpuOf(int rounds, const std::function<void()>& work)
+{
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    double best = 1e9;
+    for (int i = 0; i < rounds; ++i) {
+        const double start = now();
+        work();
+        best = std::min(best, now() - start);
+    }
+    return best;
 }
 
 std::vector<questiontype> g_mathQuestions;
@@ -158,6 +189,13 @@ void BM_SaveTest(benchmark::State& state)
         Save();
 }
 BENCHMARK(BM_SaveTest)->Unit(benchmark::kMillisecond);
+
+void BM_ReadIntoTest(benchmark::State& state)
+{
+    for (auto _ : state)
+        ReadOnly();
+}
+BENCHMARK(BM_ReadIntoTest)->Unit(benchmark::kMillisecond);
 
 void BM_PlainRead(benchmark::State& state)
 {
@@ -203,18 +241,27 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    const int rounds = 3;
-    const double load = BestOf(rounds, Load);
-    const double save = BestOf(rounds, Save);
-    const double plain = BestOf(rounds, PlainRead);
-    const double parse = BestOf(rounds, ParseOnly);
-    const double generate = BestOf(rounds, Generate50Versions);
-    std::printf("\n%-44s %10s\n", "", "seconds");
+    // Other work on the machine only ever slows a round down, so the best of
+    // several rounds is the figure to compare; the time this thread spent
+    // computing is what the ratio compares, since a busy machine stretches
+    // wall times unevenly.
+    const int rounds = 10;
+    const double load = BestCpuOf(rounds, Load);
+    const double save = BestCpuOf(rounds, Save);
+    const double plain = BestCpuOf(rounds, PlainRead);
+    const double parse = BestCpuOf(rounds, ParseOnly);
+    const double read = BestCpuOf(rounds, ReadOnly);
+    const double copy = BestCpuOf(rounds, CopyOnly);
+    const double generate = BestCpuOf(rounds, Generate50Versions);
+    std::printf("\n%-44s %10s\n", "", "CPU seconds");
     std::printf("%-44s %10.4f\n", "LoadTestFile, 2,000 questions", load);
     std::printf("%-44s %10.4f\n", "SaveTestFile, 2,000 questions", save);
     std::printf("%-44s %10.4f\n", "document store parse of the same file", parse);
     std::printf("%-44s %10.4f\n", "plain read of the same file", plain);
+    std::printf("%-44s %10.4f\n", "  parse and read into a test (no snapshot)", read);
+    std::printf("%-44s %10.4f\n", "  copy of the test (the snapshot)", copy);
     std::printf("%-44s %10.4f\n", "GenerateVersions, 200 questions x 50", generate);
-    std::printf("load / plain read: %.1fx   load / parse: %.1fx\n", load / plain, load / parse);
+    std::printf("load / plain read: %.1fx\n", load / plain);
+    std::printf("load / parse: %.1fx (goal: within 3x)\n", load / parse);
     return 0;
 }

@@ -38,8 +38,7 @@ struct Setup
 
 testtype LoadFrom(AppContext& context, const QString& path)
 {
-    CurrentTestFile(context) = path;
-    LoadTestFile(context, false);
+    LoadTestFile(context, path, false);
     return CurrentTest(context);
 }
 
@@ -66,10 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QString saved = context.Paths().autoSaveTest;
     DeleteFileIfExists(saved);
-    CurrentTestFile(context) = saved;
-    SaveTestFile(context);
+    SaveTestFile(context, saved);
     const testtype second = LoadFrom(context, saved);
-    SaveTestFile(context);
+    SaveTestFile(context, saved);
     const testtype third = LoadFrom(context, saved);
     if (TestsDiffer(second, third)) {
         std::fprintf(stderr, "a saved test read back differently\n");

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -179,7 +180,21 @@ QStringList MathFormats()
             QStringLiteral("$###,###")};
 }
 
-double RandomValue(AppContext& context, bool wholeNumbersOnly, double minimum, double maximum)
+namespace {
+
+// The values RandomValue can give for one variable: (first + i) / divisor
+// for i = 0..steps.
+struct ValueRange
+{
+    double first = 0;
+    quint64 steps = 0;
+    double divisor = 1;
+    // A whole number whose minimum equals its maximum is that number, drawn
+    // without the random source.
+    bool fixed = false;
+};
+
+ValueRange RangeOf(bool wholeNumbersOnly, double minimum, double maximum)
 {
     minimum = Bounded(minimum);
     maximum = Bounded(maximum);
@@ -187,14 +202,26 @@ double RandomValue(AppContext& context, bool wholeNumbersOnly, double minimum, d
         maximum = minimum;
     if (wholeNumbersOnly) {
         if (minimum == maximum)
-            return minimum;
-        const double range = std::max(0.0, RoundHalfEven(maximum - minimum));
-        return RoundHalfEven(minimum) + double(UniformUpTo(context, quint64(range)));
+            return {minimum, 0, 1, true};
+        return {RoundHalfEven(minimum), quint64(std::max(0.0, RoundHalfEven(maximum - minimum))), 1, false};
     }
     const double lo = minimum * 100;
     const double hi = maximum * 100;
-    const double range = std::max(0.0, RoundHalfEven(hi - lo));
-    return (RoundHalfEven(lo) + double(UniformUpTo(context, quint64(range)))) / 100;
+    return {RoundHalfEven(lo), quint64(std::max(0.0, RoundHalfEven(hi - lo))), 100, false};
+}
+
+double Draw(AppContext& context, const ValueRange& range)
+{
+    if (range.fixed)
+        return range.first;
+    return (range.first + double(UniformUpTo(context, range.steps))) / range.divisor;
+}
+
+} // namespace
+
+double RandomValue(AppContext& context, bool wholeNumbersOnly, double minimum, double maximum)
+{
+    return Draw(context, RangeOf(wholeNumbersOnly, minimum, maximum));
 }
 
 void GenerateVersions(AppContext& context, questiontype& q)
@@ -205,41 +232,77 @@ void GenerateVersions(AppContext& context, questiontype& q)
     const int m = std::max(0, q.MRO3);
     q.MRO4E_.resize(size_t(k) * size_t(m), 0.0);
     q.QRANS_.resize(size_t(m));
+    std::vector<ValueRange> ranges;
+    ranges.reserve(size_t(k));
+    for (int j = 0; j < k; ++j)
+        ranges.push_back(RangeOf(q.MRO4D_[size_t(j)], q.MRO4B_[size_t(j)], q.MRO4C_[size_t(j)]));
     auto at = [&](int v, int j) -> double& { return q.MRO4E_[size_t(v - 1) * size_t(k) + size_t(j)]; };
-    auto draw = [&](int j) {
-        return RandomValue(context, q.MRO4D_[size_t(j)], q.MRO4B_[size_t(j)], q.MRO4C_[size_t(j)]);
-    };
-    for (int v = 1; v <= m; ++v) {
+    // How many variables of the version hold a value: a distinct value is
+    // one that only its own variable holds. Few variables are counted
+    // directly; many are kept counted as their values change.
+    const bool counted = k > 16;
+    std::unordered_map<double, int> holders;
+    auto holdersOf = [&](int v, double value) {
+        if (counted)
+            return holders[value];
+        int n = 0;
         for (int j = 0; j < k; ++j)
-            at(v, j) = draw(j);
-        for (int pass = 0; pass <= 100; ++pass) {
+            n += at(v, j) == value;
+        return n;
+    };
+    auto set = [&](int v, int j, double value) {
+        double& slot = at(v, j);
+        if (counted && --holders[slot] == 0)
+            holders.erase(slot);
+        slot = value;
+        if (counted)
+            ++holders[value];
+    };
+
+    for (int v = 1; v <= m; ++v) {
+        holders.clear();
+        for (int j = 0; j < k; ++j) {
+            at(v, j) = Draw(context, ranges[size_t(j)]);
+            if (counted)
+                ++holders[at(v, j)];
+        }
+        bool settled = false;
+        for (int pass = 0; pass <= 100 && !settled; ++pass) {
             ComputeAnswer(q, v);
+            const double answer = ToFloatLoose(q.QRANS_[size_t(v - 1)]);
             bool allFirstTry = true;
+            // A variable made distinct by a new value; without one, further
+            // passes would only repeat this one (a range too small for the
+            // variables that share it, or a single possible value).
+            bool progress = false;
             for (int j = 0; j < k; ++j) {
                 if (!q.MRO5D_[size_t(j)])
                     continue;
+                const ValueRange& range = ranges[size_t(j)];
                 bool accepted = false;
                 for (int attempt = 0; attempt <= 100 && !accepted; ++attempt) {
-                    if (attempt > 0)
-                        at(v, j) = draw(j);
-                    const double value = at(v, j);
-                    accepted = value != ToFloatLoose(q.QRANS_[size_t(v - 1)]);
-                    for (int other = 0; other < k && accepted; ++other)
-                        if (other != j && at(v, other) == value)
-                            accepted = false;
-                    if (attempt > 0)
+                    if (attempt > 0) {
                         allFirstTry = false;
+                        if (range.steps == 0)
+                            break;
+                        set(v, j, Draw(context, range));
+                    }
+                    const double value = at(v, j);
+                    accepted = value != answer && holdersOf(v, value) == 1;
+                    if (accepted && attempt > 0)
+                        progress = true;
                 }
                 if (!accepted)
                     allFirstTry = false;
             }
-            if (allFirstTry)
+            settled = allFirstTry;
+            if (!settled && !progress)
                 break;
-            // The values changed after the last answer: the answer kept must
-            // belong to the values shown.
-            if (pass == 100)
-                ComputeAnswer(q, v);
         }
+        // The values may have changed after the last answer: the answer kept
+        // must belong to the values shown.
+        if (!settled)
+            ComputeAnswer(q, v);
     }
 }
 
@@ -290,11 +353,6 @@ QString EvaluateVariableExpression(const QString& text)
     if (result.status != ExpressionEvaluator::Status::Ok)
         return kNotAvailable;
     return GeneralDecimalText(result.value).trimmed();
-}
-
-QString EssayExpectedAnswer(const questiontype& question, int version)
-{
-    return EvaluateVariableExpression(ExpandTokens(question.MRO2, question, version));
 }
 
 QString ApplyFormat(const QString& value, const QString& format)

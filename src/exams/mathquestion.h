@@ -23,7 +23,10 @@ QStringList MathFormats();
 // held within +-1e15, so the arithmetic never overflows.
 double RandomValue(AppContext& context, bool wholeNumbersOnly, double minimum, double maximum);
 
-// Fills MRO4E_ and QRANS_ for every version (only for MRO1 = 1).
+// Fills MRO4E_ and QRANS_ for every version (only for MRO1 = 1). Distinct
+// variables get new values until they differ from the answer and from every
+// other variable of their version, as long as that makes headway; the
+// answer always belongs to the values kept.
 void GenerateVersions(AppContext& context, questiontype& question);
 // Sets QRANS_ of version v (1-based) from the answer expression MRO2.
 void ComputeAnswer(questiontype& question, int version);
@@ -37,8 +40,6 @@ QString EvaluateExpression(const QString& text);
 // The form used for variables defined by an expression: money and grouping
 // signs removed, "N/A" for any failure (overflow too), blanks trimmed.
 QString EvaluateVariableExpression(const QString& text);
-// The expected answer of an essay corrected by the answer expression.
-QString EssayExpectedAnswer(const questiontype& question, int version);
 
 // Formats a number with one of the formats ("None" or empty: unchanged). A
 // value that is not a number ("N/A", "{Answer is not defined}") is returned

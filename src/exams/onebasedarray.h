@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <vector>
 
-// A fixed-size array of N entries addressed 1..N, as the test file and every
-// test Part count them. Storage grows only as far as entries are written, so
-// a question that uses five choices does not carry a hundred of everything
-// (a test of thousands of questions with 50 versions each stays small).
+// A fixed-size array of N entries addressed 1..N, as the test file counts
+// them. Storage grows only as far as entries are written, so a question that
+// uses five choices does not carry a hundred of everything (a test of
+// thousands of questions with 50 versions each stays small).
 template <typename T, int N> class OneBasedArray
 {
 public:
@@ -26,11 +26,9 @@ public:
             m_items.resize(size_t(i));
         return m_items[size_t(i - 1)];
     }
-    // Entries 1..Used() may differ from T{}; all later ones are T{}.
-    int Used() const { return int(m_items.size()); }
-    void Clear() { m_items.clear(); }
-    bool operator==(const OneBasedArray& other) const { return Same(other, N); }
     // True when entries 1..count are equal.
+    // Room for entries 1..count, so that filling them allocates once.
+    void Reserve(int count) { m_items.reserve(size_t(count < 0 ? 0 : count > N ? N : count)); }
     bool Same(const OneBasedArray& other, int count) const
     {
         for (int i = 1; i <= count && i <= N; ++i)

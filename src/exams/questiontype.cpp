@@ -2,13 +2,6 @@
 
 #include <algorithm>
 
-QString QuestionKindName(int kind)
-{
-    static const char* const kNames[kQuestionKindCount] = {
-        "Multiple Choice", "True/False", "Matching", "Essay", "Crossword", "Word Find", "Fill-In Blank"};
-    return kind >= 0 && kind < kQuestionKindCount ? QString::fromLatin1(kNames[kind]) : QString();
-}
-
 void questiontype::SetVariableCount(int k)
 {
     const size_t n = size_t(std::max(0, k));

@@ -19,9 +19,6 @@ enum QuestionKind {
 };
 constexpr int kQuestionKindCount = 7;
 
-// "Multiple Choice", "True/False", ... for 0..6; empty outside.
-QString QuestionKindName(int kind);
-
 // The font a question or section falls back to.
 inline const QString kDefaultFontName = QStringLiteral("Times New Roman");
 constexpr int kDefaultFontSize = 10;

@@ -28,24 +28,28 @@ QString TestFileDamagedMessage(const QString& path);
 // defaults to today). False when a limit cut something off.
 bool ReadTestDocument(AppContext& context, const TMemIniFile2& document, testtype& test);
 // Writes every key of the test into the document; keys it does not write
-// keep their values.
-void WriteTestDocument(TMemIniFile2& document, const testtype& test);
+// keep their values. The auto-save copy names the file it belongs to
+// (autoSaveOf); a regular file never carries that key.
+void WriteTestDocument(TMemIniFile2& document, const testtype& test, const QString* autoSaveOf = nullptr);
+
+// The functions below work on the program's current test (teststate.h).
 
 // An empty current test named by a fresh unique file name in the TEST folder.
 void NewTest(AppContext& context);
-// Replaces the current test with the content of the current file (the TEST
-// category's current file). With askToSaveFirst the test editor's save
-// question (TestState::askToSave) is asked first; false when the user
-// cancelled and nothing was loaded. Never writes the file.
-bool LoadTestFile(AppContext& context, bool askToSaveFirst);
-// Writes the current test to the current file. A regular file is catalogued
-// and becomes the new snapshot; the auto-save file gets AUTOSAVEOF and
-// changes neither. False when the file could not be written (the test then
-// still counts as modified).
+// Replaces the current test with the content of the file at `path`, which
+// becomes its path. With askToSaveFirst the test editor's save question
+// (kTestSaveQuestion) is asked first; false when the user cancelled and
+// nothing was loaded. Never writes the file.
+bool LoadTestFile(AppContext& context, const QString& path, bool askToSaveFirst);
+// Writes the current test to `path`: see TestDocument::Save. A failure is
+// told to the user; false when the file could not be written (the test then
+// still counts as modified and nothing is catalogued).
+bool SaveTestFile(AppContext& context, const QString& path);
+// The same, to the current test's own path.
 bool SaveTestFile(AppContext& context);
-// Writes the current test to the auto-save file, remembering the current
-// file in AUTOSAVEOF; the current file name stays.
+// Writes the current test to the auto-save file, naming its own path in
+// AUTOSAVEOF; the test keeps its path and snapshot.
 bool AutoSaveTest(AppContext& context);
 void DeleteAutoSaveTest(AppContext& context);
 // True when the path names the auto-save file of the data folder.
-bool IsAutoSaveTestFile(AppContext& context, const QString& path);
+bool IsAutoSaveTestFile(const AppContext& context, const QString& path);

@@ -5,6 +5,9 @@
 
 #include "common/testdatafolder.h"
 #include "exams/mathquestion.h"
+#include "exams/numbertext.h"
+#include "exams/testfile.h"
+#include "exams/testoperations.h"
 #include "qstringprinter.h"
 
 #include <QSet>
@@ -292,8 +295,9 @@ TEST(Tokens, SelfReferencesAndFanOutEndQuickly)
         e.chop(1);
         q.MRO6G_[size_t(j)] = e;
     }
-    const QString shown = ExpandTokens("<RNUM1>", q, 1);
-    EXPECT_FALSE(shown.isEmpty());
+    // The work is capped long before the fan-out ends; what is left
+    // unexpanded holds tokens, which no expression evaluates.
+    EXPECT_EQ(ExpandTokens("<RNUM1>", q, 1), "N/A");
     q.MRO6G_[0] = "<RNUM1>+1";
     EXPECT_EQ(ExpandTokens("<RNUM1>", q, 1), "N/A") << "a variable defined by itself";
 }
@@ -354,6 +358,51 @@ TEST(Versions, ImpossibleDistinctnessStopsWithAMatchingAnswer)
     off.MRO1 = 0;
     GenerateVersions(folder.Ctx(), off);
     EXPECT_TRUE(off.MRO4E_.empty());
+}
+
+// At the loader's limits (50 versions of 100 variables), distinct variables
+// that share too few values end with the values they have and an answer
+// that belongs to them.
+TEST(Versions, DistinctnessOutOfReachEndsWithAMatchingAnswer)
+{
+    struct Case
+    {
+        const char* name;
+        double minimum, maximum;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"one whole value", 4, 4, true},
+        {"one value with decimals", 2.5, 2.5, false},
+        {"five values for a hundred variables", 1, 5, true},
+        {"a hundredth apart", 0.01, 0.02, false},
+    };
+    const int versions = kMaxVersions;
+    const int k = TestFileLimits::kMaxGeneratedValues / versions;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDataFolder folder;
+        questiontype q = SumQuestion(versions);
+        q.SetVariableCount(k);
+        for (int j = 0; j < k; ++j) {
+            q.MRO4A_[size_t(j)] = j + 1;
+            q.MRO4B_[size_t(j)] = c.minimum;
+            q.MRO4C_[size_t(j)] = c.maximum;
+            q.MRO4D_[size_t(j)] = c.whole;
+            q.MRO5D_[size_t(j)] = true;
+        }
+        GenerateVersions(folder.Ctx(), q);
+        ASSERT_EQ(q.MRO4E_.size(), size_t(k * versions));
+        for (const double value : q.MRO4E_) {
+            ASSERT_GE(value, c.minimum);
+            ASSERT_LE(value, c.maximum);
+        }
+        for (int v = 1; v <= versions; ++v) {
+            const double a = q.MRO4E_[size_t(v - 1) * size_t(k)];
+            const double b = q.MRO4E_[size_t(v - 1) * size_t(k) + 1];
+            ASSERT_EQ(q.QRANS_[size_t(v - 1)], GeneralDecimalText(a + b)) << "version " << v;
+        }
+    }
 }
 
 } // namespace

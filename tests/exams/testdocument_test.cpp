@@ -10,6 +10,7 @@
 #include "sampletest.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -184,54 +185,79 @@ TEST(TestDocument, MovesAcrossSectionBoundaries)
 
 TEST(TestDocument, DeleteRemembersThePositionAndUndoRestoresIt)
 {
-    TestDataFolder folder;
-    AppContext& ctx = folder.Ctx();
-    testtype& current = CurrentTest(ctx);
+    TestDocument doc;
+    testtype& current = doc.Test();
     current = MakeNumbered({2, 3});
     current.TestDate = "05-06-2026";
 
-    EXPECT_FALSE(DeleteSelected(ctx, true)) << "nothing selected";
-    EXPECT_FALSE(HasUndo(ctx));
+    EXPECT_FALSE(doc.DeleteSelected(true)) << "nothing selected";
+    EXPECT_FALSE(doc.HasUndo());
 
     current.sections[1]->questions[1]->selected = true;
-    ASSERT_TRUE(DeleteSelected(ctx, false));
-    EXPECT_EQ(GetTestState(ctx).undoPosition, 4);
+    ASSERT_TRUE(doc.DeleteSelected(false));
+    EXPECT_EQ(doc.UndoPosition(), 4);
     EXPECT_EQ(Layout(current), "1.1 1.2 | 2.1 2.3");
-    ASSERT_TRUE(RestoreUndo(ctx));
+    ASSERT_TRUE(doc.RestoreUndo());
     EXPECT_EQ(Layout(current), "1.1 1.2 | 2.1 2.2 2.3");
     EXPECT_EQ(current.TestDate, "05-06-2026");
-    EXPECT_FALSE(HasUndo(ctx));
+    EXPECT_FALSE(doc.HasUndo());
 
     ClearSelection(current, false, false);
     current.sections[1]->selected = true;
-    EXPECT_FALSE(DeleteSelected(ctx, false)) << "sections only when asked";
-    ASSERT_TRUE(DeleteSelected(ctx, true));
-    EXPECT_EQ(GetTestState(ctx).undoPosition, 2) << "questions before the section";
+    EXPECT_FALSE(doc.DeleteSelected(false)) << "sections only when asked";
+    ASSERT_TRUE(doc.DeleteSelected(true));
+    EXPECT_EQ(doc.UndoPosition(), 2) << "questions before the section";
     EXPECT_EQ(Layout(current), "1.1 1.2");
-    DiscardUndo(ctx);
-    EXPECT_FALSE(RestoreUndo(ctx));
+    doc.DiscardUndo();
+    EXPECT_FALSE(doc.RestoreUndo());
     EXPECT_EQ(Layout(current), "1.1 1.2");
 }
 
-TEST(TestDocument, TrialEditPutsTestSnapshotAndFileNameBack)
+// Changes a trial edit makes to the test, its snapshot and its path.
+void ChangeEverything(TestDocument& doc)
 {
-    TestDataFolder folder;
-    AppContext& ctx = folder.Ctx();
-    CurrentTest(ctx) = MakeSampleTest();
-    TakeSnapshot(ctx);
-    CurrentTestFile(ctx) = "A.TST";
+    doc.Test().sections[0]->questions[0]->QP = 99;
+    AppendQuestion(doc.Test(), questiontype{}, 1);
+    doc.TakeSnapshot();
+    doc.SetPath("B.TST");
+}
 
-    BeginTrialEdit(ctx);
-    CurrentTest(ctx).sections[0]->questions[0]->QP = 99;
-    AppendQuestion(CurrentTest(ctx), questiontype{}, 1);
-    TakeSnapshot(ctx);
-    CurrentTestFile(ctx) = "B.TST";
-    EndTrialEdit(ctx);
+void ExpectPutBack(const TestDocument& doc)
+{
+    EXPECT_FALSE(doc.InTrialEdit());
+    EXPECT_EQ(doc.Path(), "A.TST");
+    EXPECT_EQ(doc.Test().sections[0]->questions[0]->QP, 2.5);
+    EXPECT_EQ(doc.Test().sections[0]->QuestionCount(), 7);
+    EXPECT_FALSE(doc.TestModified()) << "the snapshot is put back too";
+}
 
-    EXPECT_EQ(CurrentTestFile(ctx), "A.TST");
-    EXPECT_EQ(CurrentTest(ctx).sections[0]->questions[0]->QP, 2.5);
-    EXPECT_EQ(CurrentTest(ctx).sections[0]->QuestionCount(), 7);
-    EXPECT_FALSE(TestModified(ctx));
+TEST(TestDocument, TrialEditPutsTestSnapshotAndPathBackOnEveryWayOut)
+{
+    TestDocument doc;
+    doc.Test() = MakeSampleTest();
+    doc.TakeSnapshot();
+    doc.SetPath("A.TST");
+
+    {
+        TrialEdit trial(doc);
+        EXPECT_TRUE(doc.InTrialEdit());
+        ChangeEverything(doc);
+        {
+            TrialEdit inner(doc);
+            doc.Test().sections.clear();
+        }
+        EXPECT_EQ(doc.Test().SectionCount(), 0) << "the outer edit puts back";
+    }
+    ExpectPutBack(doc);
+
+    EXPECT_THROW(
+        {
+            TrialEdit trial(doc);
+            ChangeEverything(doc);
+            throw std::runtime_error("measuring failed");
+        },
+        std::runtime_error);
+    ExpectPutBack(doc);
 }
 
 TEST(TestDocument, StartUpResetClearsTheCurrentTest)
@@ -239,14 +265,19 @@ TEST(TestDocument, StartUpResetClearsTheCurrentTest)
     TestDataFolder folder;
     AppContext& ctx = folder.Ctx();
     InstallTestDocument(ctx);
-    CurrentTest(ctx) = MakeSampleTest();
-    CurrentTest(ctx).sections[0]->selected = true;
-    DeleteSelected(ctx, true);
+    TestDocument& doc = CurrentTestDocument(ctx);
+    doc.Test() = MakeSampleTest();
+    doc.SetPath("A.TST");
+    doc.SetForceModified(true);
+    doc.Test().sections[0]->selected = true;
+    doc.DeleteSelected(true);
     ctx.ResetCurrentDocument(Category::Test);
     EXPECT_EQ(CurrentTest(ctx).SectionCount(), 0);
     EXPECT_EQ(CurrentTest(ctx).TestDate, "09-01-2026");
-    EXPECT_FALSE(HasUndo(ctx));
-    EXPECT_EQ(GetTestState(ctx).catalogueIndex, -1);
+    EXPECT_FALSE(doc.HasUndo());
+    EXPECT_FALSE(doc.TestModified());
+    EXPECT_EQ(doc.CatalogueIndex(), -1);
+    EXPECT_EQ(doc.Path(), ctx.Paths().newTestPlaceholder);
 }
 
 TEST(TestDocument, VersionAnswersCopyBetweenQuestionAndVersions)

@@ -32,7 +32,10 @@ protected:
 
     AppContext& Ctx() { return folder.Ctx(); }
     QString TestPath(const QString& name) { return Ctx().Catalogue(Category::Test).Folder() + "/" + name; }
-    void UseFile(const QString& path) { CurrentTestFile(Ctx()) = path; }
+    void UseFile(const QString& path) { file = path; }
+    bool Load(bool askToSaveFirst = false) { return LoadTestFile(Ctx(), file, askToSaveFirst); }
+    bool Save() { return SaveTestFile(Ctx(), file); }
+    TestDocument& Doc() { return CurrentTestDocument(Ctx()); }
     QByteArray Bytes(const QString& path)
     {
         QFile f(path);
@@ -50,10 +53,11 @@ protected:
         const QString path = TestPath("GIVEN.TST");
         WriteBytes(path, text.toUtf8());
         UseFile(path);
-        ASSERT_TRUE(LoadTestFile(Ctx(), false));
+        ASSERT_TRUE(Load());
     }
 
     TestDataFolder folder;
+    QString file;
 };
 
 TEST_F(TestFileTest, EveryKindAndFieldSurvivesSaveAndLoad)
@@ -61,14 +65,79 @@ TEST_F(TestFileTest, EveryKindAndFieldSurvivesSaveAndLoad)
     const testtype sample = MakeSampleTest();
     CurrentTest(Ctx()) = sample;
     UseFile(TestPath("SAMPLE.TST"));
-    ASSERT_TRUE(SaveTestFile(Ctx()));
+    ASSERT_TRUE(Save());
     EXPECT_FALSE(TestModified(Ctx()));
 
     CurrentTest(Ctx()) = testtype{};
-    ASSERT_TRUE(LoadTestFile(Ctx(), false));
+    ASSERT_TRUE(Load());
     ExpectSameStoredFields(sample, CurrentTest(Ctx()));
     EXPECT_FALSE(TestModified(Ctx()));
     EXPECT_TRUE(folder.prompter.Messages().isEmpty()) << folder.prompter.Messages().join("\n").toStdString();
+}
+
+// The bytes a save writes, against a checked-in file: key order, spelling,
+// number forms and text encoding stay as they are.
+TEST_F(TestFileTest, SampleTestIsWrittenByteForByte)
+{
+    CurrentTest(Ctx()) = MakeSampleTest();
+    UseFile(TestPath("SAMPLE.TST"));
+    ASSERT_TRUE(Save());
+    const QByteArray expected = Bytes(MW_TEST_DATA_DIR "/exams/sampletest.tst");
+    const QByteArray actual = Bytes(TestPath("SAMPLE.TST"));
+    ASSERT_FALSE(expected.isEmpty());
+    if (actual != expected) {
+        const QString kept = QDir::temp().filePath("sampletest.actual.tst");
+        WriteBytes(kept, actual);
+        ADD_FAILURE() << "the written file differs from the expected one; it is kept at "
+                      << kept.toStdString();
+    }
+}
+
+// Keys compare as the store compares them (ignoring case, the first of
+// duplicates wins, numbers spelled as the writer spells them), and values
+// go through the lenient readers.
+TEST_F(TestFileTest, KeysAndValuesReadAsTheStoreReadsThem)
+{
+    LoadText(
+        "[Main]\nNumberSections=1\nnumbersections=5\nTESTNAME=Upper case key\nnf=2\nf1=first\nF01=padded\n"
+        "TM= 1.5 in\nBM=-.25\nLM=1e2\nSHARE=0x1\nGIVA=yes\n"
+        "[section1]\nNQ=1\nNQ=4\n"
+        "[1QUEST1]\nQS=\nQT=2\nQT=3\nqc=2\nQC01TA=9\nQC1TA=2\nqc1ta=1\nQC2ANS=\nQC2ANM=second\nQC3TA=7\n"
+        "TAFS=1 2\nEPL=0x0\nNORA=abc\nPVIEW2=abc\nQP=+3.5.1\nESW=-4\nEMW=4-\nMRO3=1\nMRO4=1\nMRO4B_1=-.5\n"
+        "MRO4C_1=2.\nMRO4E_1=12.75\nmra1_qc2ans=version text\nMRA1_QC02ANS=padded\nQRANS_1=\n");
+    const testtype& t = CurrentTest(Ctx());
+    ASSERT_EQ(t.SectionCount(), 1);
+    EXPECT_EQ(t.TestName, "Upper case key");
+    EXPECT_EQ(t.inputRequests, (QStringList{"first", ""}));
+    EXPECT_EQ(t.TM, 1.5);
+    EXPECT_EQ(t.BM, -0.25);
+    EXPECT_EQ(t.LM, 12.0) << "only digits, sign and point are kept";
+    EXPECT_TRUE(t.SHARE);
+    EXPECT_FALSE(t.GIVA);
+    ASSERT_EQ(t.sections[0]->QuestionCount(), 1);
+    const questiontype& q = *t.sections[0]->questions[0];
+    EXPECT_EQ(q.QS, "") << "present and empty is not absent";
+    EXPECT_EQ(q.QT, 2);
+    EXPECT_EQ(q.QC, 2);
+    EXPECT_EQ(q.TA[1], 2);
+    EXPECT_EQ(q.TA[3], 0) << "past QC";
+    EXPECT_EQ(q.ANS[1], "0");
+    EXPECT_EQ(q.ANS[2], "");
+    EXPECT_EQ(q.ANM[2], "second");
+    EXPECT_EQ(q.TAFS, 12);
+    EXPECT_FALSE(q.EPL);
+    EXPECT_FALSE(q.NORA);
+    EXPECT_TRUE(q.PVIEW2);
+    EXPECT_EQ(q.QP, 3.51);
+    EXPECT_EQ(q.ESW, -4);
+    EXPECT_EQ(q.EMW, 4);
+    EXPECT_EQ(q.MRO4B_, std::vector<double>{-0.5});
+    EXPECT_EQ(q.MRO4C_, std::vector<double>{2.0});
+    EXPECT_EQ(q.MRO4E_, std::vector<double>{12.75});
+    ASSERT_EQ(q.versions.size(), 1u);
+    EXPECT_EQ(q.versions[0].ANS[1], "0");
+    EXPECT_EQ(q.versions[0].ANS[2], "version text");
+    EXPECT_EQ(q.QRANS_, std::vector<QString>{""});
 }
 
 TEST_F(TestFileTest, SavingCataloguesTheTestOnceAndUpdatesItsEntry)
@@ -76,17 +145,17 @@ TEST_F(TestFileTest, SavingCataloguesTheTestOnceAndUpdatesItsEntry)
     CurrentTest(Ctx()) = MakeSampleTest();
     const QString path = TestPath("SAMPLE.TST");
     UseFile(path);
-    ASSERT_TRUE(SaveTestFile(Ctx()));
+    ASSERT_TRUE(Save());
     FileIoObj& catalogue = Ctx().Catalogue(Category::Test);
     ASSERT_EQ(catalogue.Count(), 1);
-    EXPECT_EQ(GetTestState(Ctx()).catalogueIndex, 1);
+    EXPECT_EQ(Doc().CatalogueIndex(), 1);
     EXPECT_EQ(catalogue.GetEntry(1).fileName, path);
     EXPECT_EQ(catalogue.GetEntry(1).name, "Unit 3: Fractions");
     EXPECT_EQ(catalogue.GetEntry(1).category, "Quiz");
 
     CurrentTest(Ctx()).TestName = "Renamed";
     CurrentTest(Ctx()).TestCategory = "Final Exam";
-    ASSERT_TRUE(SaveTestFile(Ctx()));
+    ASSERT_TRUE(Save());
     ASSERT_EQ(catalogue.Count(), 1);
     EXPECT_EQ(catalogue.GetEntry(1).name, "Renamed");
     EXPECT_EQ(catalogue.GetEntry(1).category, "Final Exam");
@@ -98,7 +167,7 @@ TEST_F(TestFileTest, FileInTheOriginalLayoutReadsWithTheDefaults)
     ASSERT_TRUE(CopyFileReplacing(MW_TEST_DATA_DIR "/exams/original_layout.tst", path, nullptr));
     const QByteArray before = Bytes(path);
     UseFile(path);
-    ASSERT_TRUE(LoadTestFile(Ctx(), false));
+    ASSERT_TRUE(Load());
     EXPECT_EQ(Bytes(path), before) << "loading must not write the file";
 
     const testtype& t = CurrentTest(Ctx());
@@ -158,13 +227,13 @@ TEST_F(TestFileTest, TrueFalseKeepsItsMarksAndNeverItsTexts)
     CurrentTest(Ctx()) = t;
     const QString path = TestPath("TF.TST");
     UseFile(path);
-    ASSERT_TRUE(SaveTestFile(Ctx()));
+    ASSERT_TRUE(Save());
     TMemIniFile2 doc(path, TMemIniFile2::OpenOptions{});
     EXPECT_EQ(doc.ReadRaw("1Quest1", "QC", QString()), "2");
     EXPECT_EQ(doc.ReadRaw("1Quest1", "QC1ANS", "?"), "");
     EXPECT_EQ(doc.ReadRaw("1Quest1", "QC1TA", QString()), "0");
     EXPECT_EQ(doc.ReadRaw("1Quest1", "QC2TA", QString()), "1");
-    ASSERT_TRUE(LoadTestFile(Ctx(), false));
+    ASSERT_TRUE(Load());
     EXPECT_EQ(CurrentTest(Ctx()).sections[0]->questions[0]->ANS[1], "");
 }
 
@@ -172,7 +241,7 @@ TEST_F(TestFileTest, LoadingAMissingFileReportsItAndCreatesNothing)
 {
     const QString path = TestPath("MISSING.TST");
     UseFile(path);
-    ASSERT_TRUE(LoadTestFile(Ctx(), false));
+    ASSERT_TRUE(Load());
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(folder.prompter.Messages(), QStringList{"Could not access file: [" + path + "]"});
     EXPECT_EQ(CurrentTest(Ctx()).SectionCount(), 0);
@@ -184,11 +253,11 @@ TEST_F(TestFileTest, EmptyTestWritesItsCountsAndReadsBackUnmodified)
     ClearTest(CurrentTest(Ctx()), Ctx());
     const QString path = TestPath("EMPTY.TST");
     UseFile(path);
-    ASSERT_TRUE(SaveTestFile(Ctx()));
+    ASSERT_TRUE(Save());
     TMemIniFile2 doc(path, TMemIniFile2::OpenOptions{});
     EXPECT_EQ(doc.ReadRaw("Main", "NumberSections", "?"), "0");
     EXPECT_EQ(doc.ReadRaw("Main", "NF", "?"), "0");
-    ASSERT_TRUE(LoadTestFile(Ctx(), false));
+    ASSERT_TRUE(Load());
     EXPECT_EQ(CurrentTest(Ctx()).SectionCount(), 0);
     EXPECT_FALSE(TestModified(Ctx()));
 }
@@ -198,17 +267,17 @@ TEST_F(TestFileTest, SmallerTestOverASavedOneReadsBackExactly)
     CurrentTest(Ctx()) = MakeSampleTest();
     const QString path = TestPath("SHRINK.TST");
     UseFile(path);
-    ASSERT_TRUE(SaveTestFile(Ctx()));
+    ASSERT_TRUE(Save());
 
     testtype smaller = MakeSampleTest();
     smaller.sections.pop_back();
     smaller.sections[0]->questions.resize(2);
     CurrentTest(Ctx()) = smaller;
-    ASSERT_TRUE(SaveTestFile(Ctx()));
+    ASSERT_TRUE(Save());
     EXPECT_TRUE(TMemIniFile2(path, TMemIniFile2::OpenOptions{}).SectionExists("Section2"))
         << "keys the save does not write keep their old values";
 
-    ASSERT_TRUE(LoadTestFile(Ctx(), false));
+    ASSERT_TRUE(Load());
     ExpectSameStoredFields(smaller, CurrentTest(Ctx()));
 }
 
@@ -217,12 +286,12 @@ TEST_F(TestFileTest, AutoSaveCarriesItsOwnerAndLeavesSnapshotAndCatalogueAlone)
     CurrentTest(Ctx()) = MakeSampleTest();
     const QString regular = TestPath("OWNER.TST");
     UseFile(regular);
-    ASSERT_TRUE(SaveTestFile(Ctx()));
+    ASSERT_TRUE(Save());
     CurrentTest(Ctx()).TestName = "Changed";
     ASSERT_TRUE(TestModified(Ctx()));
 
     ASSERT_TRUE(AutoSaveTest(Ctx()));
-    EXPECT_EQ(CurrentTestFile(Ctx()), regular);
+    EXPECT_EQ(Doc().Path(), regular);
     EXPECT_TRUE(TestModified(Ctx())) << "the auto-save copy is not a save";
     EXPECT_EQ(Ctx().Catalogue(Category::Test).GetEntry(1).name, "Unit 3: Fractions");
     const QString autoSave = Ctx().Paths().autoSaveTest;
@@ -235,7 +304,7 @@ TEST_F(TestFileTest, AutoSaveCarriesItsOwnerAndLeavesSnapshotAndCatalogueAlone)
     const QString restored = TestPath("RESTORED.TST");
     ASSERT_TRUE(CopyFileReplacing(autoSave, restored, nullptr));
     UseFile(restored);
-    ASSERT_TRUE(SaveTestFile(Ctx()));
+    ASSERT_TRUE(Save());
     EXPECT_FALSE(TMemIniFile2(restored, TMemIniFile2::OpenOptions{}).KeyExists("Main", "AUTOSAVEOF"));
     EXPECT_FALSE(TMemIniFile2(regular, TMemIniFile2::OpenOptions{}).KeyExists("Main", "AUTOSAVEOF"));
 
@@ -246,40 +315,46 @@ TEST_F(TestFileTest, AutoSaveCarriesItsOwnerAndLeavesSnapshotAndCatalogueAlone)
 TEST_F(TestFileTest, FailedWriteLeavesTheTestModified)
 {
     CurrentTest(Ctx()) = MakeSampleTest();
-    UseFile(folder.Path("NO_SUCH_FOLDER/X.TST"));
-    EXPECT_FALSE(SaveTestFile(Ctx()));
+    const QString path = folder.Path("NO_SUCH_FOLDER/X.TST");
+    UseFile(path);
+    EXPECT_FALSE(Save());
     EXPECT_TRUE(TestModified(Ctx()));
-    EXPECT_FALSE(folder.prompter.Messages().isEmpty());
+    const QStringList messages = folder.prompter.Messages();
+    ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
+    EXPECT_TRUE(messages[0].startsWith("Could not write file: [" + path + "]")) << messages[0].toStdString();
+    EXPECT_EQ(Ctx().Catalogue(Category::Test).Count(), 0) << "nothing is catalogued for a failed write";
+    EXPECT_EQ(Doc().CatalogueIndex(), -1);
+    EXPECT_NE(Doc().Path(), path) << "the test does not live there";
 }
 
 TEST_F(TestFileTest, NewTestIsEmptyAndNamedUniquelyInTheTestFolder)
 {
     CurrentTest(Ctx()) = MakeSampleTest();
     CurrentTest(Ctx()).sections[0]->selected = true;
-    ASSERT_TRUE(DeleteSelected(Ctx(), true));
+    ASSERT_TRUE(Doc().DeleteSelected(true));
     const QString taken = TestPath("NEWTESTTST.TST");
     WriteBytes(taken, "[Main]\r\n");
 
     NewTest(Ctx());
     EXPECT_EQ(CurrentTest(Ctx()).SectionCount(), 0);
     EXPECT_EQ(CurrentTest(Ctx()).TestDate, "09-01-2026");
-    EXPECT_FALSE(HasUndo(Ctx()));
-    EXPECT_EQ(CurrentTestFile(Ctx()), TestPath("NEWTESTTST1.TST"));
+    EXPECT_FALSE(Doc().HasUndo());
+    EXPECT_EQ(Doc().Path(), TestPath("NEWTESTTST1.TST"));
 }
 
 TEST_F(TestFileTest, CancelledSaveQuestionLoadsNothing)
 {
     CurrentTest(Ctx()) = MakeSampleTest();
     int asked = 0;
-    GetTestState(Ctx()).askToSave = [&](AppContext&) {
+    Ctx().State(kTestSaveQuestion) = [&](AppContext&) {
         ++asked;
         return false;
     };
     UseFile(TestPath("MISSING.TST"));
-    EXPECT_FALSE(LoadTestFile(Ctx(), true));
+    EXPECT_FALSE(Load(true));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(CurrentTest(Ctx()).TestName, "Unit 3: Fractions");
-    EXPECT_TRUE(LoadTestFile(Ctx(), false)) << "loading without asking does not ask";
+    EXPECT_TRUE(Load()) << "loading without asking does not ask";
     EXPECT_EQ(asked, 1);
 }
 
@@ -416,7 +491,7 @@ TEST_F(TestFileTest, ModifiedComparesWhatTheTeacherEdits)
         c.change(CurrentTest(Ctx()));
         EXPECT_EQ(TestModified(Ctx()), c.modified);
     }
-    GetTestState(Ctx()).forceModified = true;
+    Doc().SetForceModified(true);
     CurrentTest(Ctx()) = MakeSampleTest();
     TakeSnapshot(Ctx());
     EXPECT_TRUE(TestModified(Ctx())) << "the forced-change flag";
