@@ -24,11 +24,6 @@ QDate ParseStoredDate(const QString& text)
     return QDate::fromString(text.trimmed(), QStringLiteral("MM-dd-yyyy"));
 }
 
-QString FormatStoredTime(const QTime& time)
-{
-    return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : QString();
-}
-
 QTime ParseStoredTime(const QString& text)
 {
     return QTime::fromString(text.trimmed(), QStringLiteral("HH:mm:ss"));
@@ -112,28 +107,4 @@ QString StoredDateToLong(const QString& stored)
     return English().dayName(date.dayOfWeek()) + QLatin1Char(' ') + English().monthName(date.month()) +
            QLatin1Char(' ') + QString::number(date.day()) + OrdinalSuffix(date.day()) + QStringLiteral(", ") +
            QString::number(date.year());
-}
-
-QStringList DateDisplayPatterns()
-{
-    return {QStringLiteral("wwwwwwwwww, nnnnnnnnnnn DD, yyyy"),
-            QStringLiteral("nnnnnnnnnnn DD, yyyy"),
-            QStringLiteral("wwwwwwwwww, DD nnnnnnnnnnn, yyyy"),
-            QStringLiteral("DD nnnnnnnnnnn, yyyy"),
-            QStringLiteral("mm/dd/yy"),
-            QStringLiteral("nnnnnnnnnnn DD")};
-}
-
-QStringList DefaultCategoryNames()
-{
-    return {QStringLiteral("Attendance"),
-            QStringLiteral("Class Activities"),
-            QStringLiteral("Class Participation"),
-            QStringLiteral("Final Exam"),
-            QStringLiteral("Homework"),
-            QStringLiteral("Lab"),
-            QStringLiteral("Midterm Exam"),
-            QStringLiteral("Papers"),
-            QStringLiteral("Quiz"),
-            QStringLiteral("Test")};
 }

@@ -11,7 +11,6 @@ QString TodayStamp(const AppContext& context);
 QString FormatStoredDate(const QDate& date);
 // An invalid date when the text is not a stored date.
 QDate ParseStoredDate(const QString& text);
-QString FormatStoredTime(const QTime& time);
 QTime ParseStoredTime(const QString& text);
 
 // The locale's short date pattern, and its variant with a four-digit year.
@@ -26,8 +25,3 @@ QString StoredTimeToDisplay(const QString& stored);
 // "Friday July 21st, 2000".
 QString StoredDateToLong(const QString& stored);
 QString OrdinalSuffix(int day);
-
-// The six date display patterns offered by the date pickers.
-QStringList DateDisplayPatterns();
-// The ten default assignment category names.
-QStringList DefaultCategoryNames();
