@@ -4,9 +4,8 @@
 #include "core/fileutil.h"
 #include "core/prompter.h"
 #include "io/testdocumentimport.h"
+#include "ui/dispatch/catalogueevents.h"
 #include "ui/io/importrtfdialog.h"
-#include "ui/main/masterfile.h"
-#include "ui/main/themainform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,6 +70,10 @@ public:
     }
 
     bool AskYesNo(const QString& question) override { return Close(), m_inner.AskYesNo(question); }
+    bool AskYesNoDefaultNo(const QString& question) override
+    {
+        return Close(), m_inner.AskYesNoDefaultNo(question);
+    }
     Answer AskYesNoCancel(const QString& question) override
     {
         return Close(), m_inner.AskYesNoCancel(question);
@@ -167,17 +170,14 @@ FeatureResult ImportWordDocument(AppContext& context, TImportRTF& dialog, QWidge
     ImportOutcome outcome = ImportOutcome::Unreadable;
     {
         ImportProgress progress(context, parent, path);
-        outcome = ImportTestDocument(context, path, *markers,
-                                     [&progress](int done, int total) { return progress.Update(done, total); });
+        outcome = ImportTestDocument(context, path, *markers, [&progress](int done, int total) {
+            return progress.Update(done, total);
+        });
     }
     // A cancelled import saved and catalogued nothing.
     if (outcome != ImportOutcome::Imported)
         return {};
-    // The new test joined the catalogue: keep it on disk and in the lists,
-    // as after every catalogue command.
-    WriteMasterFile(context);
-    if (auto* mainForm = qobject_cast<TTheMainForm*>(parent))
-        mainForm->RefillCurrentPage();
+    NotifyCatalogueChanged(context, Category::Test);
     FeatureResult result;
     result.done = true;
     return result;
@@ -187,9 +187,8 @@ TImportRTF* RegisterImportCommands(AppContext& context, QWidget* parent)
 {
     auto* dialog = new TImportRTF(parent);
     QPointer<TImportRTF> kept(dialog);
-    FeatureDispatch::Of(context).Register(
-        Feature::ImportWordDocument, [kept](AppContext& ctx, const FeatureRequest& request) {
-            QWidget* asking = request.parent;
+    FeatureDispatch::Of(context).Handle<ImportWordDocumentRequest>(
+        [kept](AppContext& ctx, const ImportWordDocumentRequest&, QWidget* asking) {
             if (kept)
                 return ImportWordDocument(ctx, *kept, asking ? asking : kept->parentWidget());
             // The owner went before the context: a dialog for this one use.

@@ -1,5 +1,6 @@
 #include "ui/main/cataloguepage.h"
 
+#include "ui/dispatch/catalogueevents.h"
 #include "ui/main/cataloguelistmodel.h"
 
 #include <QComboBox>
@@ -10,15 +11,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CataloguePage::CataloguePage(AppContext& context, Category category, CatalogueListRules rules, QWidget* parent)
+CataloguePage::CataloguePage(AppContext& context, Category category, CatalogueListRules rules,
+                             QWidget* parent)
     : QWidget(parent), m_context(context), m_category(category), m_rules(rules)
 {
     auto* outer = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     auto* filterRow = new QHBoxLayout;
-    auto* filterLabel = new QLabel(QStringLiteral("&Category:"), this);
+    auto* filterLabel = new QLabel(QStringLiteral("Categor&y:"), this);
     m_filter = new QComboBox(this);
     m_filter->setObjectName(QStringLiteral("filter"));
+    m_filter->setToolTip(QStringLiteral("Show only the documents of one category"));
     m_filter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_filter->setMinimumContentsLength(16);
     filterLabel->setBuddy(m_filter);
@@ -35,6 +38,14 @@ CataloguePage::CataloguePage(AppContext& context, Category category, CatalogueLi
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setAlternatingRowColors(true);
     left->addWidget(m_list, 1);
+    m_hint = new QLabel(m_list->viewport());
+    m_hint->setObjectName(QStringLiteral("emptyHint"));
+    m_hint->setWordWrap(true);
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setTextFormat(Qt::PlainText);
+    m_hint->setEnabled(false); // drawn in the muted colour of the style
+    m_hint->hide();
+    m_list->viewport()->installEventFilter(this);
     outer->addLayout(left, 1);
 
     m_buttons = new QVBoxLayout;
@@ -52,12 +63,17 @@ CataloguePage::CataloguePage(AppContext& context, Category category, CatalogueLi
     m_list->installEventFilter(this);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateSelectionButtons(); });
+    connect(&CatalogueEvents(context), &CatalogueNotifier::changed, this, [this](Category changed) {
+        if (changed == m_category)
+            Refill();
+    });
 }
 
-QPushButton* CataloguePage::AddButton(const QString& text, const QString& objectName)
+QPushButton* CataloguePage::AddButton(const QString& text, const QString& objectName, const QString& toolTip)
 {
     auto* button = new QPushButton(text, this);
     button->setObjectName(objectName);
+    button->setToolTip(toolTip);
     m_buttons->insertWidget(m_buttons->count() - 1, button);
     return button;
 }
@@ -97,6 +113,8 @@ void CataloguePage::ResetFilter()
 void CataloguePage::FillList()
 {
     m_model->SetRows(CatalogueRows(m_entries, m_filter->currentText(), m_rules));
+    m_hint->setVisible(m_model->rowCount() == 0 && !m_hint->text().isEmpty());
+    PlaceHint();
     UpdateSelectionButtons();
 }
 
@@ -104,7 +122,29 @@ void CataloguePage::UpdateSelectionButtons()
 {
     const bool selected = SelectedIndex() > 0;
     for (QPushButton* button : m_selectionButtons)
-        button->setVisible(selected);
+        button->setEnabled(selected);
+}
+
+void CataloguePage::SetEmptyHint(const QString& hint)
+{
+    m_hint->setText(hint);
+    FillList();
+}
+
+QString CataloguePage::EmptyHint() const
+{
+    return m_hint->text();
+}
+
+bool CataloguePage::HintShown() const
+{
+    return !m_hint->isHidden();
+}
+
+void CataloguePage::PlaceHint()
+{
+    const int margin = fontMetrics().height();
+    m_hint->setGeometry(m_list->viewport()->rect().adjusted(margin, margin, -margin, -margin));
 }
 
 int CataloguePage::SelectedIndex() const
@@ -138,6 +178,8 @@ bool CataloguePage::SelectRow(int row)
 
 bool CataloguePage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+        PlaceHint();
     // Enter on a row opens it like a double click.
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -1,4 +1,4 @@
-#include "ui/main/masterfile.h"
+#include "ui/dispatch/catalogueevents.h"
 
 #include "core/appcontext.h"
 #include "core/inidocument.h"
@@ -6,7 +6,22 @@
 #include <QFile>
 #include <QFileInfo>
 
-bool WriteMasterFile(AppContext& context)
+namespace {
+const StateKey<CatalogueNotifier> kCatalogueEvents{"catalogue changes"};
+} // namespace
+
+CatalogueNotifier& CatalogueEvents(AppContext& context)
+{
+    return context.State(kCatalogueEvents);
+}
+
+void NotifyCatalogueChanged(AppContext& context, Category category)
+{
+    SaveMasterFile(context);
+    emit CatalogueEvents(context).changed(category);
+}
+
+bool SaveMasterFile(AppContext& context)
 {
     if (!context.HasMaster())
         return true;
