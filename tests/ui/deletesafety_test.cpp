@@ -107,11 +107,14 @@ TEST(DeletingDocuments, WithoutATrashTheFileIsDeletedAndTheMessageSaysSo)
 {
     DeleteFixture d;
     const QString file = d.f.AddDocument(Category::Test, QStringLiteral("Midterm"), QString());
-    // A home below a plain file: no trash can be set up there.
-    const QString blocked = d.f.home.home.filePath(QStringLiteral("plain-file"));
-    QFile(blocked).open(QIODevice::WriteOnly);
-    qputenv("HOME", (blocked + QStringLiteral("/home")).toUtf8());
-    qputenv("XDG_DATA_HOME", (blocked + QStringLiteral("/home/.local/share")).toUtf8());
+    // A home whose data folders are plain files: no trash can be set up
+    // there (the home stays on the documents' disk, so no other trash
+    // is chosen).
+    QTemporaryDir noTrash;
+    for (const QString& name : {QStringLiteral(".qttest"), QStringLiteral(".local")})
+        QFile(noTrash.filePath(name)).open(QIODevice::WriteOnly);
+    qputenv("HOME", noTrash.path().toUtf8());
+    qputenv("XDG_DATA_HOME", noTrash.filePath(QStringLiteral(".local/share")).toUtf8());
     // Nothing may be left in the working folder either.
     QTemporaryDir working;
     const QString before = QDir::currentPath();

@@ -19,7 +19,8 @@ namespace {
 
 TMemIniFile2 MasterOnDisk(UiTestFolder& f)
 {
-    return TMemIniFile2(f.Ctx().Paths().master, TMemIniFile2::OpenOptions{f.Ctx().DataFolder(), nullptr, false});
+    return TMemIniFile2(f.Ctx().Paths().master,
+                        TMemIniFile2::OpenOptions{f.Ctx().DataFolder(), nullptr, false});
 }
 
 TEST(MainFormShowing, CaptionsAndTheWrittenMasterFile)
@@ -40,11 +41,13 @@ TEST(MainFormShowing, CaptionsAndTheWrittenMasterFile)
                     ->text()
                     .startsWith(QStringLiteral("Backup ")));
     // Showing writes the master file.
-    EXPECT_EQ(MasterOnDisk(f).ReadRaw(QStringLiteral("TESTs"), QStringLiteral("NT"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(MasterOnDisk(f).ReadRaw(QStringLiteral("TESTs"), QStringLiteral("NT"), QString()),
+              QStringLiteral("1"));
 
     form.Pages()->setCurrentIndex(TTheMainForm::SupportPage);
     EXPECT_EQ(form.SideBar()->currentIndex(), 2); // the "Help" folder
-    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("from"))->text(), QStringLiteral("pat@school.example (Pat Doe)"));
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("from"))->text(),
+              QStringLiteral("pat@school.example (Pat Doe)"));
 }
 
 TEST(MainFormShowing, TheFirstShowingRestoresTheRememberedPage)
@@ -83,10 +86,13 @@ TEST(MainFormClosing, RunsItsStepsInOrder)
         TTheMainForm form(f.Ctx());
         form.show();
         form.Pages()->setCurrentIndex(TTheMainForm::ReportsPage);
-        f.Ctx().Catalogue(Category::Test).AddEntry(CatalogueEntry{QStringLiteral("/x/N.TST"), QStringLiteral("New"), {}});
+        f.Ctx()
+            .Catalogue(Category::Test)
+            .AddEntry(CatalogueEntry{QStringLiteral("/x/N.TST"), QStringLiteral("New"), {}});
         EXPECT_TRUE(form.close());
     }
-    EXPECT_TRUE(f.prompter.Messages().isEmpty()) << f.prompter.Messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(f.prompter.Messages().isEmpty())
+        << f.prompter.Messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(f.CalledFeatures(), (QList<Feature>{Feature::ConfirmClose, Feature::StopServerConnection}));
     for (const QString& file : f.Ctx().Paths().serverDataFiles)
         EXPECT_FALSE(FileExists(file)) << file.toStdString();
@@ -98,7 +104,8 @@ TEST(MainFormClosing, RunsItsStepsInOrder)
     TMemIniFile2 master = MasterOnDisk(f);
     EXPECT_EQ(master.ReadRaw(QStringLiteral("TESTs"), QStringLiteral("NT"), QString()), QStringLiteral("2"));
     const int lpi = master.ReadRaw(QStringLiteral("GLOBALSETUP"), QStringLiteral("LPI"), QString()).toInt();
-    EXPECT_TRUE(lpi == TTheMainForm::ReportsPage || lpi == TTheMainForm::CustomPage || lpi == TTheMainForm::ProPage);
+    EXPECT_TRUE(lpi == TTheMainForm::ReportsPage || lpi == TTheMainForm::CustomPage ||
+                lpi == TTheMainForm::ProPage);
 }
 
 TEST(MainFormClosing, ARefusedCloseChangesNothing)
@@ -126,10 +133,11 @@ TEST(MainFormClosing, AFailedMasterWriteIsReportedAndTheProgramStillCloses)
     ASSERT_TRUE(QDir().mkpath(f.Ctx().Paths().master + QStringLiteral("/blocked")));
     f.prompter.Clear();
     EXPECT_TRUE(form.close());
-    EXPECT_TRUE(f.prompter.Messages().contains(QStringLiteral("The master file [") + f.Ctx().Paths().master +
-                                               QStringLiteral("] could not be written, so the changes to the "
-                                                              "document lists and settings since it was last "
-                                                              "written are lost. Markwright will now close.")))
+    EXPECT_TRUE(
+        f.prompter.Messages().contains(QStringLiteral("The master file [") + f.Ctx().Paths().master +
+                                       QStringLiteral("] could not be written, so the changes to the "
+                                                      "document lists and settings since it was last "
+                                                      "written are lost. Markwright will now close.")))
         << f.prompter.Messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(FileExists(f.Ctx().Paths().serverDataFiles.first()));
     EXPECT_TRUE(f.CalledFeatures().contains(Feature::StopServerConnection));

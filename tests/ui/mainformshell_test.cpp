@@ -4,10 +4,12 @@
 // lists say how to get a first document, commands have tooltips, and the
 // side bar takes one stop of the Tab key with the arrows moving inside it.
 
+#include "ui/io/importrtfdialog.h"
 #include "ui/main/cataloguepage.h"
 #include "ui/main/selecttest.h"
 #include "ui/main/themainform.h"
 #include "ui/main/windowset.h"
+#include "ui/widgets/selectfiledialog.h"
 #include "uitestsupport.h"
 
 #include <QAbstractButton>
@@ -130,6 +132,13 @@ TEST(MainFormShell, EveryScreenHasDistinctAltLetters)
     openTest.show();
     EXPECT_EQ(MnemonicFaults(&openTest), QStringList());
     openTest.hide();
+    TSelectReport& selectFile = windows.SelectFile();
+    selectFile.show();
+    EXPECT_EQ(MnemonicFaults(&selectFile), QStringList());
+    selectFile.hide();
+    TImportRTF markers;
+    markers.show();
+    EXPECT_EQ(MnemonicFaults(&markers), QStringList());
 }
 
 TEST(MainFormShell, TheDataFolderStaysInTheStatusBar)

@@ -2,6 +2,7 @@
 
 #include "ui/dispatch/catalogueevents.h"
 #include "ui/main/cataloguelistmodel.h"
+#include "ui/widgets/emptylisthint.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -38,14 +39,7 @@ CataloguePage::CataloguePage(AppContext& context, Category category, CatalogueLi
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setAlternatingRowColors(true);
     left->addWidget(m_list, 1);
-    m_hint = new QLabel(m_list->viewport());
-    m_hint->setObjectName(QStringLiteral("emptyHint"));
-    m_hint->setWordWrap(true);
-    m_hint->setAlignment(Qt::AlignCenter);
-    m_hint->setTextFormat(Qt::PlainText);
-    m_hint->setEnabled(false); // drawn in the muted colour of the style
-    m_hint->hide();
-    m_list->viewport()->installEventFilter(this);
+    m_hint = new EmptyListHint(QString(), m_list);
     outer->addLayout(left, 1);
 
     m_buttons = new QVBoxLayout;
@@ -113,8 +107,7 @@ void CataloguePage::ResetFilter()
 void CataloguePage::FillList()
 {
     m_model->SetRows(CatalogueRows(m_entries, m_filter->currentText(), m_rules));
-    m_hint->setVisible(m_model->rowCount() == 0 && !m_hint->text().isEmpty());
-    PlaceHint();
+    m_hint->Update();
     UpdateSelectionButtons();
 }
 
@@ -138,13 +131,7 @@ QString CataloguePage::EmptyHint() const
 
 bool CataloguePage::HintShown() const
 {
-    return !m_hint->isHidden();
-}
-
-void CataloguePage::PlaceHint()
-{
-    const int margin = fontMetrics().height();
-    m_hint->setGeometry(m_list->viewport()->rect().adjusted(margin, margin, -margin, -margin));
+    return m_hint->Shown();
 }
 
 int CataloguePage::SelectedIndex() const
@@ -178,8 +165,6 @@ bool CataloguePage::SelectRow(int row)
 
 bool CataloguePage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
-        PlaceHint();
     // Enter on a row opens it like a double click.
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

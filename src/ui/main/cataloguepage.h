@@ -8,7 +8,7 @@
 class AppContext;
 class CatalogueListModel;
 class QComboBox;
-class QLabel;
+class EmptyListHint;
 class QListView;
 class QPushButton;
 class QVBoxLayout;
@@ -58,7 +58,6 @@ protected:
 private:
     void FillList();
     void UpdateSelectionButtons();
-    void PlaceHint();
 
     AppContext& m_context;
     Category m_category;
@@ -68,7 +67,7 @@ private:
     QListView* m_list;
     CatalogueListModel* m_model;
     QVBoxLayout* m_buttons;
-    QLabel* m_hint;
+    EmptyListHint* m_hint;
     QList<QPushButton*> m_selectionButtons;
     bool m_filling = false;
 };

@@ -3,6 +3,7 @@
 #include "core/appcontext.h"
 #include "core/prompter.h"
 #include "ui/main/maincommands.h"
+#include "ui/widgets/emptylisthint.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,14 +29,10 @@ GradedExamsPane::GradedExamsPane(MainCommands& commands, QWidget* parent)
     m_list->setAlternatingRowColors(true);
     caption->setBuddy(m_list);
     left->addWidget(m_list, 1);
-    m_hint = new QLabel(
-        QStringLiteral("No graded exams yet: \"Retrieve Handed-In Exams From Internet\" fetches the "
-                       "exams your students handed in on-line."),
-        this);
-    m_hint->setObjectName(QStringLiteral("emptyHint"));
-    m_hint->setWordWrap(true);
-    m_hint->setEnabled(false);
-    left->addWidget(m_hint);
+    m_hint =
+        new EmptyListHint(QStringLiteral("No graded exams yet: \"Retrieve Handed-In Exams From Internet\" "
+                                         "fetches the exams your students handed in on-line."),
+                          m_list);
     layout->addLayout(left, 1);
 
     auto* buttons = new QVBoxLayout;
@@ -62,12 +59,12 @@ void GradedExamsPane::Refill()
 {
     AppContext& context = m_commands.Context();
     m_model->setStringList(FeatureDispatch::Of(context).GradedExamTestNames(context));
-    m_hint->setVisible(m_model->rowCount() == 0);
+    m_hint->Update();
 }
 
 bool GradedExamsPane::HintShown() const
 {
-    return !m_hint->isHidden();
+    return m_hint->Shown();
 }
 
 void GradedExamsPane::OpenSelected()

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class MainCommands;
-class QLabel;
+class EmptyListHint;
 class QListView;
 class QStringListModel;
 
@@ -26,5 +26,5 @@ private:
     MainCommands& m_commands;
     QStringListModel* m_model;
     QListView* m_list;
-    QLabel* m_hint;
+    EmptyListHint* m_hint;
 };
