@@ -18,6 +18,10 @@ set(MW_LAYER_io 4)
 set(MW_LAYER_ui 5)
 set(MW_LAYER_app 6)
 
+# Libraries that hold documents, formats and computations only: they link
+# Qt::Core alone, so markwright-server can link them without Qt Gui.
+set(MW_CORE_ONLY core exams gradebook grading)
+
 # mw_add_library(<area> [QT <Core|Gui|Network|...>...] [DEPS <area>...] [LIBS <other>...])
 # Builds src/<area>/*.cpp into the static library mw_<area>.
 function(mw_add_library area)
@@ -34,6 +38,13 @@ function(mw_add_library area)
       message(FATAL_ERROR "mw_${area} may not depend on mw_${dep}: dependencies point down only")
     endif()
   endforeach()
+  if(area IN_LIST MW_CORE_ONLY)
+    foreach(q IN LISTS ARG_QT)
+      if(NOT q STREQUAL "Core")
+        message(FATAL_ERROR "mw_${area} holds no painting and links Qt::Core only, not Qt::${q}")
+      endif()
+    endforeach()
+  endif()
   if(own LESS MW_LAYER_ui)
     foreach(q IN LISTS ARG_QT)
       if(q STREQUAL "Widgets" OR q STREQUAL "PrintSupport")
@@ -70,8 +81,7 @@ function(mw_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Qt6::Test Qt6::Widgets)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
-    MW_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
-    MW_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared")
+    MW_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -38,7 +38,7 @@ struct Setup
 
 testtype LoadFrom(AppContext& context, const QString& path)
 {
-    context.CurrentFile(Category::Test) = path;
+    CurrentTestFile(context) = path;
     LoadTestFile(context, false);
     return CurrentTest(context);
 }
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QString saved = context.Paths().autoSaveTest;
     DeleteFileIfExists(saved);
-    context.CurrentFile(Category::Test) = saved;
+    CurrentTestFile(context) = saved;
     SaveTestFile(context);
     const testtype second = LoadFrom(context, saved);
     SaveTestFile(context);

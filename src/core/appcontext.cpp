@@ -1,10 +1,13 @@
 #include "core/appcontext.h"
 
+#include "core/cataloguetransaction.h"
 #include "core/fileutil.h"
 #include "core/inidocument.h"
 #include "core/prompter.h"
 #include "core/secretstore.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #ifndef MW_RELEASE_DATE
@@ -50,15 +53,14 @@ AppContext::AppContext(const QString& dataFolder, Prompter& prompter)
       m_launcher([](const QString& program, const QStringList& arguments) {
           return QProcess::startDetached(program, arguments);
       }),
-      m_hasPrinters([] { return true; }), m_fontInstalled([](const QString& name) { return FontInstalled(name); })
+      m_hasPrinters([] { return true; }),
+      // Without a font database (the server, the domain tests) every font
+      // counts as installed; the program sets the real check.
+      m_fontInstalled([](const QString&) { return true; }),
+      m_catalogueEvents(std::make_unique<CatalogueNotifier>())
 {
     for (int i = 0; i < kCategoryCount; ++i)
         m_catalogues[size_t(i)] = std::make_unique<FileIoObj>(*this, CategoryName(Category(i)));
-    m_currentFiles[size_t(Category::Test)] = m_paths.newTestPlaceholder;
-    m_currentFiles[size_t(Category::Gbooks)] = QStringLiteral("UNNAMED_GBOOK");
-    m_currentFiles[size_t(Category::Reports)] = QStringLiteral("REPORTNONAME");
-    m_currentFiles[size_t(Category::Drivers)] = QStringLiteral("UNNAMEDDATAFILE");
-    m_currentFiles[size_t(Category::Lessons)] = QStringLiteral("LESSONNONAME");
 }
 
 AppContext::~AppContext() = default;
@@ -87,13 +89,46 @@ void AppContext::OpenMaster()
     m_master = std::make_unique<TMemIniFile2>(*this, m_paths.master);
 }
 
-bool AppContext::CloseMaster()
+Status AppContext::SaveMaster()
+{
+    // A master document that belongs to no file (one never opened, as on
+    // the server) has nowhere to go.
+    if (!m_master || m_readOnly || m_master->FileName().isEmpty())
+        return Status::Success();
+    // Nothing changed since it was read or written: the file holds it.
+    if (!m_master->IsModified() && QFileInfo(m_master->FileName()).size() > 0)
+        return Status::Success();
+    QFile current(m_master->FileName());
+    if (current.open(QIODevice::ReadOnly) && current.size() > 0) {
+        const QByteArray onDisk = current.readAll();
+        current.close();
+        if (onDisk == m_master->ToBytes())
+            return Status::Success();
+    }
+    return m_master->WriteToFile();
+}
+
+Status AppContext::CloseMaster()
 {
     if (!m_master)
-        return true;
-    const bool ok = m_master->SaveAndFree();
-    m_master.reset();
-    return ok;
+        return Status::Success();
+    Status status = Status::Success();
+    if (!m_readOnly && m_master->IsModified()) {
+        // Both backups exist only while the master file is being written;
+        // start-up takes their presence as a save that did not finish. The
+        // write is atomic, so a failed one leaves the old master file whole
+        // and the backups have nothing to add: they go either way.
+        DeleteFileIfExists(m_paths.backup1);
+        DeleteFileIfExists(m_paths.backup2);
+        CopyFileReplacing(m_paths.master, m_paths.backup1, nullptr);
+        CopyFileReplacing(m_paths.master, m_paths.backup2, nullptr);
+        status = SaveMaster();
+        DeleteFileIfExists(m_paths.backup1);
+        DeleteFileIfExists(m_paths.backup2);
+    }
+    if (status)
+        m_master.reset();
+    return status;
 }
 
 void AppContext::SetSecretStore(std::unique_ptr<SecretStore> store)

@@ -2,6 +2,7 @@
 
 #include "core/fileioobj.h"
 #include "core/settings.h"
+#include "core/status.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <random>
 #include <unordered_map>
 
+class CatalogueNotifier;
 class Prompter;
 class SecretStore;
 class TMemIniFile2;
@@ -90,12 +92,21 @@ public:
     int Random(int n);
     void SeedRandom(quint64 seed) { m_random.seed(seed); }
 
-    // The master document "TSETUP.TST", open for the whole run.
+    // The master document, open for the whole run.
     TMemIniFile2& Master();
     void OpenMaster();
     bool HasMaster() const { return bool(m_master); }
-    // Writes the master file with its backup rotation and releases it.
-    bool CloseMaster();
+    // Writes the master file when its content changed since it was read or
+    // written. A read-only data folder is never written (the teacher was
+    // told at start-up that nothing is saved).
+    Status SaveMaster();
+    // SaveMaster with the two-backup rotation, then releases the document.
+    // The content stays when the write failed.
+    Status CloseMaster();
+
+    // The data folder cannot be written; decided at start-up.
+    bool IsReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
     globalsetuptype& Settings() { return m_settings; }
     const globalsetuptype& Settings() const { return m_settings; }
@@ -103,8 +114,8 @@ public:
     void AddSettingsPart(SettingsPart part) { m_settingsParts.push_back(std::move(part)); }
 
     FileIoObj& Catalogue(Category category) { return *m_catalogues[size_t(category)]; }
-    // The file of the document each category's editor has open.
-    QString& CurrentFile(Category category) { return m_currentFiles[size_t(category)]; }
+    // Emits changed(category) each time a catalogue transaction commits.
+    CatalogueNotifier& CatalogueEvents() { return *m_catalogueEvents; }
 
     // Clearing the document a category's editor holds in memory (the current
     // test); the library that owns it registers how.
@@ -128,7 +139,10 @@ public:
     // not be started. Tests replace it to see what would run.
     using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
     void SetLauncher(Launcher launcher) { m_launcher = std::move(launcher); }
-    bool Launch(const QString& program, const QStringList& arguments) const { return m_launcher(program, arguments); }
+    bool Launch(const QString& program, const QStringList& arguments) const
+    {
+        return m_launcher(program, arguments);
+    }
 
     // Whether the system has a printer; the program sets the real check.
     void SetPrinterCheck(std::function<bool()> check) { m_hasPrinters = std::move(check); }
@@ -166,7 +180,8 @@ private:
     globalsetuptype m_settings;
     std::vector<SettingsPart> m_settingsParts;
     std::array<std::unique_ptr<FileIoObj>, kCategoryCount> m_catalogues;
-    std::array<QString, kCategoryCount> m_currentFiles;
+    std::unique_ptr<CatalogueNotifier> m_catalogueEvents;
+    bool m_readOnly = false;
     std::array<std::vector<std::function<void(AppContext&)>>, kCategoryCount> m_resets;
     bool m_firstRun = false;
     std::unique_ptr<SecretStore> m_secrets;

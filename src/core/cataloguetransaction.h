@@ -4,10 +4,9 @@
 #include "core/status.h"
 
 #include <QObject>
-#include <memory>
+#include <vector>
 
 class AppContext;
-class TMemIniFile2;
 
 // Tells listeners that a category's catalogue changed. Windows connect to
 // `changed` instead of being refreshed by whoever changed the catalogue.
@@ -46,9 +45,19 @@ public:
     Status Commit();
 
 private:
+    struct StoredEntry
+    {
+        QString fileName, name, category; // as stored in the master document
+    };
+    void Remember();
+    void RollBack();
+
     AppContext& m_context;
     Category m_category;
-    std::unique_ptr<TMemIniFile2> m_before; // the category's sections as they were
+    // The category's entries as they were, taken before the first change.
+    std::vector<StoredEntry> m_before;
+    QString m_countBefore;
+    bool m_countExisted = false;
     bool m_changed = false;
-    bool m_done = false;
+    bool m_committed = false;
 };

@@ -116,15 +116,24 @@ QString StoredDateToLong(const QString& stored)
 
 QStringList DateDisplayPatterns()
 {
-    return {QStringLiteral("wwwwwwwwww, nnnnnnnnnnn DD, yyyy"), QStringLiteral("nnnnnnnnnnn DD, yyyy"),
-            QStringLiteral("wwwwwwwwww, DD nnnnnnnnnnn, yyyy"), QStringLiteral("DD nnnnnnnnnnn, yyyy"),
-            QStringLiteral("mm/dd/yy"), QStringLiteral("nnnnnnnnnnn DD")};
+    return {QStringLiteral("wwwwwwwwww, nnnnnnnnnnn DD, yyyy"),
+            QStringLiteral("nnnnnnnnnnn DD, yyyy"),
+            QStringLiteral("wwwwwwwwww, DD nnnnnnnnnnn, yyyy"),
+            QStringLiteral("DD nnnnnnnnnnn, yyyy"),
+            QStringLiteral("mm/dd/yy"),
+            QStringLiteral("nnnnnnnnnnn DD")};
 }
 
 QStringList DefaultCategoryNames()
 {
-    return {QStringLiteral("Attendance"), QStringLiteral("Class Activities"), QStringLiteral("Class Participation"),
-            QStringLiteral("Final Exam"), QStringLiteral("Homework"),         QStringLiteral("Lab"),
-            QStringLiteral("Midterm Exam"), QStringLiteral("Papers"),         QStringLiteral("Quiz"),
+    return {QStringLiteral("Attendance"),
+            QStringLiteral("Class Activities"),
+            QStringLiteral("Class Participation"),
+            QStringLiteral("Final Exam"),
+            QStringLiteral("Homework"),
+            QStringLiteral("Lab"),
+            QStringLiteral("Midterm Exam"),
+            QStringLiteral("Papers"),
+            QStringLiteral("Quiz"),
             QStringLiteral("Test")};
 }

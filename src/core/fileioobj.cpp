@@ -1,27 +1,20 @@
 #include "core/fileioobj.h"
 
 #include "core/appcontext.h"
+#include "core/documentfiles.h"
 #include "core/fileutil.h"
 #include "core/inidocument.h"
 #include "core/prompter.h"
 #include "core/textutil.h"
 
 #include <QDir>
-#include <cstdio>
 #include <QFileInfo>
+#include <cstdio>
 
 namespace {
 
 const char* const kNames[kCategoryCount] = {"TEST", "GBOOKS", "REPORTS", "DRIVERS", "LESSONS"};
 const char* const kExtensions[kCategoryCount] = {".TST", ".CSF", ".RPT", ".IO", ".LSN"};
-
-int CategoryIndex(const QString& name)
-{
-    for (int i = 0; i < kCategoryCount; ++i)
-        if (name == QLatin1String(kNames[i]))
-            return i;
-    return -1;
-}
 
 } // namespace
 
@@ -66,7 +59,8 @@ QString FileIoObj::EntrySection(int index) const
 
 int FileIoObj::Count() const
 {
-    return std::max(0, ToIntLoose(ReadEscaped(m_context.Master(), CountSection(), QStringLiteral("NT"), QString())));
+    return std::max(
+        0, ToIntLoose(ReadEscaped(m_context.Master(), CountSection(), QStringLiteral("NT"), QString())));
 }
 
 void FileIoObj::WriteCount(int count)
@@ -81,8 +75,9 @@ CatalogueEntry FileIoObj::GetEntry(int index) const
     CatalogueEntry entry;
     bool haveFile = false, haveName = false, haveCategory = false;
     m_context.Master().ForEachEntry(EntrySection(index), [&](QStringView key, QStringView value) {
-        if (key.size() == 2 && !haveFile && (key[0] == u'F' || key[0] == u'f') && (key[1] == u'N' || key[1] == u'n')) {
-            entry.fileName = UnescapeLineBreaks(value.toString());
+        if (key.size() == 2 && !haveFile && (key[0] == u'F' || key[0] == u'f') &&
+            (key[1] == u'N' || key[1] == u'n')) {
+            entry.fileName = ResolvedPath(UnescapeLineBreaks(value.toString()));
             haveFile = true;
         } else if (key.size() == 1 && !haveName && (key[0] == u'N' || key[0] == u'n')) {
             entry.name = UnescapeLineBreaks(value.toString());
@@ -99,22 +94,37 @@ void FileIoObj::SetEntry(int index, const CatalogueEntry& entry)
 {
     TMemIniFile2& master = m_context.Master();
     const QString section = EntrySection(index);
-    WriteEscaped(master, section, QStringLiteral("FN"), entry.fileName);
+    WriteEscaped(master, section, QStringLiteral("FN"), StoredPath(entry.fileName));
     WriteEscaped(master, section, QStringLiteral("N"), entry.name);
     WriteEscaped(master, section, QStringLiteral("C"), entry.category);
 }
 
-void FileIoObj::SetEntryCurrent(int index, const QString& name, const QString& category)
+QString FileIoObj::StoredPath(const QString& path) const
 {
-    TMemIniFile2& master = m_context.Master();
-    const QString section = EntrySection(index);
-    const int which = CategoryIndex(m_name);
-    if (which < 0)
-        m_context.GetPrompter().Inform(QStringLiteral("FileIoObj, unknown [") + m_name + QLatin1Char(']'));
-    else
-        WriteEscaped(master, section, QStringLiteral("FN"), m_context.CurrentFile(Category(which)));
-    WriteEscaped(master, section, QStringLiteral("N"), name);
-    WriteEscaped(master, section, QStringLiteral("C"), category);
+    if (path.isEmpty() || !IsInsideDataFolder(m_context, path))
+        return path;
+    return QDir(m_context.DataFolder()).relativeFilePath(QDir::cleanPath(NormalizeSeparators(path)));
+}
+
+QString FileIoObj::ResolvedPath(const QString& stored) const
+{
+    const QString path = NormalizeSeparators(stored);
+    if (path.isEmpty())
+        return stored;
+    if (!IsAbsoluteStoredPath(path))
+        return JoinPath(m_context.DataFolder(), path);
+    if (IsInsideDataFolder(m_context, path))
+        return stored;
+    // A full path into another data folder: the same category folder and
+    // name inside this one wins when it is there.
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.size() >= 2) {
+        const QString inside =
+            JoinPath(JoinPath(m_context.DataFolder(), parts.at(parts.size() - 2)), parts.last());
+        if (QFileInfo(inside).isFile())
+            return inside;
+    }
+    return stored;
 }
 
 int FileIoObj::AddEntry(const CatalogueEntry& entry)
@@ -122,14 +132,6 @@ int FileIoObj::AddEntry(const CatalogueEntry& entry)
     const int index = Count() + 1;
     WriteCount(index);
     SetEntry(index, entry);
-    return index;
-}
-
-int FileIoObj::AddEntryCurrent(const QString& name, const QString& category)
-{
-    const int index = Count() + 1;
-    WriteCount(index);
-    SetEntryCurrent(index, name, category);
     return index;
 }
 
@@ -145,13 +147,14 @@ void FileIoObj::DeleteEntry(int index)
 
 int FileIoObj::FindByFile(const QString& path) const
 {
-    // Stored paths may use either separator.
-    const QString wanted = NormalizeSeparators(path);
+    // Stored paths may use either separator, and be relative.
+    const QString wanted = QDir::cleanPath(NormalizeSeparators(path));
     const int count = Count();
     const TMemIniFile2& master = m_context.Master();
     for (int i = 1; i <= count; ++i) {
-        const QString stored = NormalizeSeparators(ReadEscaped(master, EntrySection(i), QStringLiteral("FN"), QString()));
-        if (stored.compare(wanted, Qt::CaseInsensitive) == 0)
+        const QString stored = ReadEscaped(master, EntrySection(i), QStringLiteral("FN"), QString());
+        const QString resolved = QDir::cleanPath(NormalizeSeparators(ResolvedPath(stored)));
+        if (resolved.compare(wanted, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -163,7 +166,8 @@ int FileIoObj::FindByName(const QString& name) const
     const int count = Count();
     const TMemIniFile2& master = m_context.Master();
     for (int i = 1; i <= count; ++i) {
-        const QString stored = TrimTrailingSpaces(ReadEscaped(master, EntrySection(i), QStringLiteral("N"), QString()));
+        const QString stored =
+            TrimTrailingSpaces(ReadEscaped(master, EntrySection(i), QStringLiteral("N"), QString()));
         if (stored.compare(wanted, Qt::CaseInsensitive) == 0)
             return i;
     }
@@ -215,7 +219,8 @@ PickClassResult PickClass(AppContext& context, bool allowNew)
     names.reserve(count);
     for (int i = 1; i <= count; ++i)
         names << books.GetEntry(i).name;
-    const Prompter::FileChoice choice = context.GetPrompter().ChooseFile(QStringLiteral("Select Class"), names, allowNew);
+    const Prompter::FileChoice choice =
+        context.GetPrompter().ChooseFile(QStringLiteral("Select Class"), names, allowNew);
     switch (choice.kind) {
     case Prompter::FileChoice::Kind::Cancelled:
         return result;
@@ -229,7 +234,8 @@ PickClassResult PickClass(AppContext& context, bool allowNew)
         return result;
     const CatalogueEntry entry = books.GetEntry(choice.index);
     if (!FileExists(entry.fileName)) {
-        context.GetPrompter().Inform(QStringLiteral("Could not load class file [") + entry.fileName + QLatin1Char(']'));
+        context.GetPrompter().Inform(QStringLiteral("Could not load class file [") + entry.fileName +
+                                     QLatin1Char(']'));
         return result;
     }
     result.chosen = true;

@@ -16,15 +16,15 @@ QString CategoryExtension(Category category);
 // One entry of a category's catalogue.
 struct CatalogueEntry
 {
-    QString fileName; // FN: full path of the document
+    QString fileName; // FN: full path of the document (stored relative to the data folder when inside it)
     QString name;     // N: display name
     QString category; // C: the teacher's own category text
 };
 
 // The handle on one category's catalogue, kept in the master document as
 // section <X>s (key NT: the count) and sections <X>1 .. <X>n (FN, N, C).
-// Positions are 1-based; -1 means not found. Nothing here writes the master
-// file to disk: callers do that when they are done.
+// Positions are 1-based; -1 means not found. Entries change only through a
+// CatalogueTransaction, which writes the master file and notifies.
 class FileIoObj
 {
 public:
@@ -37,14 +37,12 @@ public:
     QString Folder() const;
 
     int Count() const;
+    // The entry with its file as a full path. A stored relative path is taken
+    // inside the data folder. A stored full path that points outside it (a
+    // copied or moved data folder) is taken inside it instead when the same
+    // category folder there holds a file of that name, so a copy never
+    // works on the original's documents.
     CatalogueEntry GetEntry(int index) const;
-    void SetEntry(int index, const CatalogueEntry& entry);
-    // FN from the current file of the category's editor, then N and C.
-    void SetEntryCurrent(int index, const QString& name, const QString& category);
-    // Returns the new entry's position.
-    int AddEntry(const CatalogueEntry& entry);
-    int AddEntryCurrent(const QString& name, const QString& category);
-    void DeleteEntry(int index);
     int FindByFile(const QString& path) const;
     int FindByName(const QString& name) const;
 
@@ -54,6 +52,15 @@ public:
                             const QString& extension) const;
 
 private:
+    friend class CatalogueTransaction;
+    void SetEntry(int index, const CatalogueEntry& entry);
+    // Returns the new entry's position.
+    int AddEntry(const CatalogueEntry& entry);
+    void DeleteEntry(int index);
+    // The path as stored: relative to the data folder when inside it.
+    QString StoredPath(const QString& path) const;
+    QString ResolvedPath(const QString& stored) const;
+
     QString CountSection() const;
     QString EntrySection(int index) const;
     void WriteCount(int count);

@@ -2,7 +2,6 @@
 
 #include "core/appcontext.h"
 #include "core/fileutil.h"
-#include "core/prompter.h"
 #include "core/safefile.h"
 #include "core/textcodec.h"
 #include "core/textutil.h"
@@ -44,7 +43,8 @@ const char16_t* FindLineEnd(const char16_t* p, const char16_t* end)
     const __m128i lf = _mm_set1_epi16('\n');
     while (end - p >= 8) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chunk, cr), _mm_cmpeq_epi16(chunk, lf)));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chunk, cr), _mm_cmpeq_epi16(chunk, lf)));
         if (mask != 0)
             return p + (__builtin_ctz(unsigned(mask)) / 2);
         p += 8;
@@ -83,7 +83,6 @@ bool SameKey(QStringView a, QStringView b)
 } // namespace
 
 TMemIniFile2::TMemIniFile2(const QString& fileName, const OpenOptions& options)
-    : m_dataFolder(options.dataFolder), m_prompter(options.prompter)
 {
     QString resolved = fileName;
     if (IsBareName(fileName) && !options.dataFolder.isEmpty())
@@ -98,15 +97,14 @@ TMemIniFile2::TMemIniFile2(const QString& fileName, const OpenOptions& options)
     }
     QFile file(resolved);
     if (!file.open(QIODevice::ReadOnly)) {
-        if (m_prompter && (options.createIfMissing || QFileInfo::exists(resolved)))
-            m_prompter->Inform(QStringLiteral("Could not access file: [") + resolved + QLatin1Char(']'));
+        m_openStatus = Status::Failure(file.errorString());
         return;
     }
     LoadFromBytes(file.readAll());
 }
 
 TMemIniFile2::TMemIniFile2(AppContext& context, const QString& fileName)
-    : TMemIniFile2(fileName, OpenOptions{context.DataFolder(), &context.GetPrompter(), true})
+    : TMemIniFile2(fileName, OpenOptions{context.DataFolder(), true})
 {
 }
 
@@ -137,7 +135,8 @@ void TMemIniFile2::LoadFromText(const QString& text)
                 current->lines.push_back(Line{pos, len});
             }
         }
-        if (end < size && data[end] == QLatin1Char('\r') && end + 1 < size && data[end + 1] == QLatin1Char('\n'))
+        if (end < size && data[end] == QLatin1Char('\r') && end + 1 < size &&
+            data[end + 1] == QLatin1Char('\n'))
             pos = end + 2;
         else
             pos = end + 1;
@@ -521,43 +520,22 @@ void TMemIniFile2::RemoveKey(const QString& section, const QString& key)
     m_modified = true;
 }
 
-bool TMemIniFile2::WriteToFile()
+Status TMemIniFile2::WriteToFile()
 {
-    QString error;
     if (m_fileName.isEmpty())
-        error = QStringLiteral("the document has no file name");
-    else if (SafeFile::WriteAtomically(m_fileName, ToBytes(), &error, m_ownerOnly)) {
+        return Status::Failure(QStringLiteral("the document has no file name"));
+    Status status = SafeFile::WriteAtomically(m_fileName, ToBytes(), m_ownerOnly);
+    if (status)
         m_modified = false;
-        return true;
-    }
-    if (m_prompter)
-        m_prompter->Inform(QStringLiteral("Could not write file: [") + m_fileName + QStringLiteral("] ") + error);
-    return false;
+    return status;
 }
 
-bool TMemIniFile2::SaveAndFree()
+Status TMemIniFile2::SaveAndFree()
 {
-    bool ok = true;
-    const QString master = m_dataFolder.isEmpty() ? QString() : JoinPath(m_dataFolder, QStringLiteral("TSETUP.TST"));
-    if (!master.isEmpty() && m_fileName == master) {
-        // Both backups exist only while the master file is being written;
-        // start-up takes their presence as a save that did not finish.
-        const QString bak1 = JoinPath(m_dataFolder, QStringLiteral("TSETUP1.BAK"));
-        const QString bak2 = JoinPath(m_dataFolder, QStringLiteral("TSETUP2.BAK"));
-        DeleteFileIfExists(bak1);
-        DeleteFileIfExists(bak2);
-        CopyFileReplacing(master, bak1, m_prompter);
-        CopyFileReplacing(master, bak2, m_prompter);
-        ok = WriteToFile();
-        if (ok) {
-            DeleteFileIfExists(bak1);
-            DeleteFileIfExists(bak2);
-        }
-    } else {
-        ok = WriteToFile();
-    }
-    Clear();
-    return ok;
+    Status status = WriteToFile();
+    if (status)
+        Clear();
+    return status;
 }
 
 QString EscapeLineBreaks(const QString& text)
@@ -590,7 +568,8 @@ QString UnescapeLineBreaks(const QString& text)
     return out;
 }
 
-QString ReadEscaped(const TMemIniFile2& doc, const QString& section, const QString& key, const QString& defaultValue)
+QString ReadEscaped(const TMemIniFile2& doc, const QString& section, const QString& key,
+                    const QString& defaultValue)
 {
     return UnescapeLineBreaks(doc.ReadRaw(section, key, defaultValue));
 }

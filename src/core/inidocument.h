@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/status.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <vector>
 
 class AppContext;
-class Prompter;
 
 // The in-memory INI document behind every file of the program.
 //
@@ -21,9 +22,8 @@ class TMemIniFile2
 public:
     struct OpenOptions
     {
-        QString dataFolder;           // relative names resolve against it
-        Prompter* prompter = nullptr; // receives "Could not access file" and write errors
-        bool createIfMissing = true;  // an empty file is created for a missing name
+        QString dataFolder;          // relative names resolve against it
+        bool createIfMissing = true; // an empty file is created for a missing name
     };
 
     // An empty document that belongs to no file.
@@ -31,8 +31,12 @@ public:
     // Opens (and loads) a file. A name without a folder separator resolves
     // against the data folder.
     TMemIniFile2(const QString& fileName, const OpenOptions& options);
-    // The same, with the data folder and prompter of the running program.
+    // The same, with the data folder of the running program.
     TMemIniFile2(AppContext& context, const QString& fileName);
+
+    // Whether the file could be read when the document was opened; the
+    // caller decides whether the user hears of it (CouldNotAccessMessage).
+    const Status& OpenStatus() const { return m_openStatus; }
 
     TMemIniFile2(const TMemIniFile2&) = default;
     TMemIniFile2& operator=(const TMemIniFile2&) = default;
@@ -73,13 +77,12 @@ public:
     void RemoveKey(const QString& section, const QString& key);
     void Clear();
 
-    // Replaces the file with the whole document. False (after telling the
-    // user through the prompter) when the file could not be written; the
-    // file then keeps its previous content.
-    bool WriteToFile();
-    // Writes the document (rotating the master file's backups when this is
-    // the master file) and then releases its content.
-    bool SaveAndFree();
+    // Replaces the file with the whole document. On failure the file keeps
+    // its previous content and the status carries the system's reason.
+    Status WriteToFile();
+    // Writes the document and then releases its content. When the write
+    // failed the content stays, so nothing unsaved is dropped.
+    Status SaveAndFree();
 
     // True once the document was changed in memory after it was loaded or
     // last written (writing a value it already held counts as a change).
@@ -124,11 +127,10 @@ private:
     Section& AddSection(const QString& name);
 
     QString m_fileName;
-    QString m_dataFolder;
-    Prompter* m_prompter = nullptr;
+    Status m_openStatus;
     bool m_ownerOnly = false;
     bool m_modified = false;
-    QString m_text;            // the text as loaded
+    QString m_text;               // the text as loaded
     std::vector<QString> m_owned; // lines written since
     std::vector<Section> m_sections;
     // Open-addressing table of section positions + 1, hashed by folded name.

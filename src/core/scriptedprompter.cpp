@@ -37,7 +37,8 @@ void ScriptedPrompter::Inform(const QString& message)
     m_messages << message;
 }
 
-std::optional<QString> ScriptedPrompter::AskText(const QString& caption, const QString& prompt, const QString&)
+std::optional<QString> ScriptedPrompter::AskText(const QString& caption, const QString& prompt,
+                                                 const QString&)
 {
     m_texts << prompt;
     m_questions << prompt;

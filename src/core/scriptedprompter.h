@@ -22,7 +22,8 @@ public:
     bool AskYesNo(const QString& question) override;
     Answer AskYesNoCancel(const QString& question) override;
     void Inform(const QString& message) override;
-    std::optional<QString> AskText(const QString& caption, const QString& prompt, const QString& initial) override;
+    std::optional<QString> AskText(const QString& caption, const QString& prompt,
+                                   const QString& initial) override;
     FileChoice ChooseFile(const QString& caption, const QStringList& names, bool allowNew) override;
 
     // Every text shown, in order.

@@ -5,9 +5,6 @@
 #include "core/secretstore.h"
 #include "core/textutil.h"
 
-#include <QFontDatabase>
-#include <QGuiApplication>
-
 namespace {
 
 const QString kSection = QStringLiteral("GLOBALSETUP");
@@ -40,28 +37,10 @@ QString DefaultStudentFieldName(int n)
 
 QString OptionalStudentFieldName(int n)
 {
-    static const char* const names[] = {"Phone Number", "Birthday", "Gender", "Mother's Name", "Father's Name",
-                                        "Address-1 ", "Address-2 ", "City", "State", "Zip"};
+    static const char* const names[] = {"Phone Number",  "Birthday",   "Gender",     "Mother's Name",
+                                        "Father's Name", "Address-1 ", "Address-2 ", "City",
+                                        "State",         "Zip"};
     return n >= 1 && n <= 10 ? QString::fromLatin1(names[n - 1]) : QString();
-}
-
-bool FontInstalled(const QString& name)
-{
-    if (name.isEmpty() || !QGuiApplication::instance())
-        return false;
-    const QStringList families = QFontDatabase::families();
-    if (families.contains(name))
-        return true;
-    // fontconfig answers these three with their metric twins.
-    static const QList<QPair<QString, QString>> twins = {
-        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")},
-        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")},
-    };
-    for (const auto& twin : twins)
-        if (twin.first == name && families.contains(twin.second))
-            return true;
-    return false;
 }
 
 void ReadSettings(AppContext& context)
@@ -71,7 +50,7 @@ void ReadSettings(AppContext& context)
     s = globalsetuptype{};
 
     s.saveOnlyToServer = doc.ReadFlag(kSection, QStringLiteral("SOTOS"), false);
-    s.protectLocalFiles = doc.ReadFlag(kSection, QStringLiteral("SLOCF"), false);
+    // SLOCF is stored but always reads as off.
     s.protectLocalFiles = false;
     s.proxyHost = Esc(doc, "PROXYIP");
     s.proxyPort = Esc(doc, "PROXYPORT");
@@ -128,8 +107,10 @@ void ReadSettings(AppContext& context)
 
     const int sent = std::clamp(ToIntLoose(Esc(doc, "TFNUM", QStringLiteral("0"))), 0, 100);
     for (int i = 1; i <= sent; ++i) {
-        s.sentFileTeachers << ReadEscaped(doc, kSection, QStringLiteral("TINF_N") + QString::number(i), QString());
-        s.sentFileServers << ReadEscaped(doc, kSection, QStringLiteral("TINF_D") + QString::number(i), QString());
+        s.sentFileTeachers << ReadEscaped(doc, kSection, QStringLiteral("TINF_N") + QString::number(i),
+                                          QString());
+        s.sentFileServers << ReadEscaped(doc, kSection, QStringLiteral("TINF_D") + QString::number(i),
+                                         QString());
     }
 
     const int fields = ToIntLoose(Esc(doc, "SFNUM", QStringLiteral("-1")));
@@ -142,22 +123,27 @@ void ReadSettings(AppContext& context)
         // A damaged count cannot ask for millions of keys.
         const int bounded = std::clamp(fields, 0, 1000);
         for (int i = 1; i <= bounded; ++i)
-            s.studentFields << ReadEscaped(doc, kSection, QStringLiteral("SF") + QString::number(i), QString());
+            s.studentFields << ReadEscaped(doc, kSection, QStringLiteral("SF") + QString::number(i),
+                                           QString());
     }
 
     for (const SettingsPart& part : context.SettingsParts())
         if (part.read)
             part.read(context, doc);
 
+    // Secrets found in the clear go to the keychain and leave the file at
+    // once; when the file cannot be written they leave it at the next save.
     if (migrate)
-        SaveSettings(context);
+        static_cast<void>(SaveSettings(context));
 }
 
 void WriteSettings(AppContext& context, TMemIniFile2& doc)
 {
     const globalsetuptype& s = context.Settings();
     auto esc = [&](const QString& key, const QString& value) { WriteEscaped(doc, kSection, key, value); };
-    auto flag = [&](const char* key, bool value) { doc.WriteFlag(kSection, QString::fromLatin1(key), value); };
+    auto flag = [&](const char* key, bool value) {
+        doc.WriteFlag(kSection, QString::fromLatin1(key), value);
+    };
 
     SecretStore& secrets = context.Secrets();
     bool inKeychain = false;
@@ -208,10 +194,10 @@ void WriteSettings(AppContext& context, TMemIniFile2& doc)
             part.write(context, doc);
 }
 
-bool SaveSettings(AppContext& context)
+Status SaveSettings(AppContext& context)
 {
     WriteSettings(context, context.Master());
-    return context.Master().WriteToFile();
+    return context.SaveMaster();
 }
 
 void RememberSentFileTeacher(globalsetuptype& settings, const QString& accountName, const QString& server)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/status.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,34 +12,34 @@ class TMemIniFile2;
 // in section "GLOBALSETUP" of the master file.
 struct globalsetuptype
 {
-    bool saveOnlyToServer = false;  // SOTOS
-    bool protectLocalFiles = false; // SLOCF, always false after reading
-    QString proxyHost;              // PROXYIP
-    QString proxyPort;              // PROXYPORT
-    QString lastEnrollmentStamp;    // LNRF
-    QString lastClassFile;          // LCLL
-    QString lastExamNumber = QStringLiteral("-1"); // LEL
-    int accountNumber = -1;         // CLASSID, negative: no account
-    int lastMainPage = 0;           // LPI
-    int gradebookCounter = 0;       // GBID
-    bool registrationPending = false; // WRNI
-    bool registered = false;        // WR
-    QString accountName;            // WN, upper case, no trailing blanks
-    QString accountPassword;        // WP, upper case, no trailing blanks
-    QString defaultFontName = QStringLiteral("Times New Roman"); // DFFN
-    int defaultFontSize = 10;       // DFSI
-    int serverChoice = 1;           // FS, 0 or 1
-    QString fullName;               // FN
-    QString email;                  // EM
-    QString address[4];             // A1..A4
-    QString schoolName = QStringLiteral("School Name");         // SCHN
-    QString schoolLocation = QStringLiteral("School Location"); // SCHL
+    bool saveOnlyToServer = false;                                     // SOTOS
+    bool protectLocalFiles = false;                                    // SLOCF, always false after reading
+    QString proxyHost;                                                 // PROXYIP
+    QString proxyPort;                                                 // PROXYPORT
+    QString lastEnrollmentStamp;                                       // LNRF
+    QString lastClassFile;                                             // LCLL
+    QString lastExamNumber = QStringLiteral("-1");                     // LEL
+    int accountNumber = -1;                                            // CLASSID, negative: no account
+    int lastMainPage = 0;                                              // LPI
+    int gradebookCounter = 0;                                          // GBID
+    bool registrationPending = false;                                  // WRNI
+    bool registered = false;                                           // WR
+    QString accountName;                                               // WN, upper case, no trailing blanks
+    QString accountPassword;                                           // WP, upper case, no trailing blanks
+    QString defaultFontName = QStringLiteral("Times New Roman");       // DFFN
+    int defaultFontSize = 10;                                          // DFSI
+    int serverChoice = 1;                                              // FS, 0 or 1
+    QString fullName;                                                  // FN
+    QString email;                                                     // EM
+    QString address[4];                                                // A1..A4
+    QString schoolName = QStringLiteral("School Name");                // SCHN
+    QString schoolLocation = QStringLiteral("School Location");        // SCHL
     QString recoveryQuestion = QStringLiteral("Where were you born?"); // VERQ
-    QString recoveryAnswer;         // VERA
-    QStringList studentFields;      // SFNUM, SF1..
-    int reportView = 0;             // REPV
-    QStringList sentFileTeachers;   // TFNUM, TINF_N1..
-    QStringList sentFileServers;    // TINF_D1..
+    QString recoveryAnswer;                                            // VERA
+    QStringList studentFields;                                         // SFNUM, SF1..
+    int reportView = 0;                                                // REPV
+    QStringList sentFileTeachers;                                      // TFNUM, TINF_N1..
+    QStringList sentFileServers;                                       // TINF_D1..
 };
 
 // Fills the settings record from the master document, then the parts that
@@ -47,11 +49,7 @@ void ReadSettings(AppContext& context);
 // that share the master file.
 void WriteSettings(AppContext& context, TMemIniFile2& document);
 // WriteSettings on the master document, then the master file to disk.
-bool SaveSettings(AppContext& context);
-
-// True when the system has the font, or fontconfig maps it to a metric twin
-// (Times New Roman, Arial and Courier New with the Liberation fonts).
-bool FontInstalled(const QString& name);
+Status SaveSettings(AppContext& context);
 
 // "Name", "Student Email Address", ... for 1..5; empty outside.
 QString DefaultStudentFieldName(int n);

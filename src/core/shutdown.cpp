@@ -30,8 +30,8 @@ Status RunShutdown(AppContext& context, const ShutdownRequest& request)
     });
     Status master;
     Guarded([&] {
-        if (context.HasMaster() && !context.CloseMaster())
-            master = Status::Failure(context.Paths().master);
+        if (context.HasMaster())
+            master = context.CloseMaster();
     });
     Guarded([&] {
         if (request.stopServerConnection)

@@ -19,6 +19,9 @@ int SeedDataFolder(const QString& sampleFolder, const QString& dataFolder);
 void RunStartup(AppContext& context);
 
 // The steps of the start-up that tests also drive one by one.
+// Marks the context read-only, and tells the teacher once, when no file can
+// be made in the data folder.
+void CheckDataFolderWritable(AppContext& context);
 void RepairMasterFile(AppContext& context);
 void ShowVersionNotice(AppContext& context);
 void MergeInstallCatalogue(AppContext& context);

@@ -1,9 +1,9 @@
 #include "core/textutil.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <limits>
 
 int ToIntLoose(const QString& text)
@@ -45,7 +45,8 @@ double ToFloatLoose(const QString& text)
             }
         }
     }
-    if (kept.isEmpty() || kept == QLatin1String("+") || kept == QLatin1String("-") || kept == QLatin1String("."))
+    if (kept.isEmpty() || kept == QLatin1String("+") || kept == QLatin1String("-") ||
+        kept == QLatin1String("."))
         return 0.0;
     bool ok = false;
     const double value = kept.toDouble(&ok);
@@ -59,7 +60,8 @@ int ToIntOr(const QString& text, int defaultValue)
     const QString t = text.trimmed();
     bool ok = false;
     int value = 0;
-    if (t.size() > 2 && t.at(0) == QLatin1Char('0') && (t.at(1) == QLatin1Char('x') || t.at(1) == QLatin1Char('X')))
+    if (t.size() > 2 && t.at(0) == QLatin1Char('0') &&
+        (t.at(1) == QLatin1Char('x') || t.at(1) == QLatin1Char('X')))
         value = t.mid(2).toInt(&ok, 16);
     else
         value = t.toInt(&ok, 10);
@@ -234,7 +236,6 @@ QString FloatToTextFixed(double value, int decimals)
 }
 
 namespace {
-
 
 // Digits and decimal exponent of value rounded to `significant` digits.
 QString PlainFromScientific(double value, int significant)

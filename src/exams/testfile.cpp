@@ -4,6 +4,8 @@
 #include "core/dateutil.h"
 #include "core/fileutil.h"
 #include "core/inidocument.h"
+#include "core/cataloguetransaction.h"
+#include "core/messages.h"
 #include "core/prompter.h"
 #include "core/textutil.h"
 #include "exams/numbertext.h"
@@ -442,7 +444,7 @@ bool IsAutoSaveTestFile(AppContext& context, const QString& path)
 void NewTest(AppContext& context)
 {
     DiscardUndo(context);
-    QString& current = context.CurrentFile(Category::Test);
+    QString& current = CurrentTestFile(context);
     const QString placeholder = context.Paths().newTestPlaceholder;
     current = placeholder;
     ClearTest(CurrentTest(context), context);
@@ -459,15 +461,13 @@ bool LoadTestFile(AppContext& context, bool askToSaveFirst)
     DiscardUndo(context);
     context.Catalogue(Category::Test).Open();
 
-    const QString path = context.CurrentFile(Category::Test);
+    const QString path = CurrentTestFile(context);
     bool complete = true;
     {
         // Opened without creating: reading a test never writes its file.
-        const TMemIniFile2 doc(
-            path, TMemIniFile2::OpenOptions{context.DataFolder(), &context.GetPrompter(), false});
+        const TMemIniFile2 doc(path, TMemIniFile2::OpenOptions{context.DataFolder(), false});
         if (!QFileInfo::exists(doc.FileName()))
-            context.GetPrompter().Inform(QStringLiteral("Could not access file: [") + doc.FileName() +
-                                         QLatin1Char(']'));
+            context.GetPrompter().Inform(CouldNotAccessMessage(doc.FileName()));
         complete = ReadTestDocument(context, doc, state.current);
     }
     if (!complete)
@@ -480,21 +480,11 @@ bool LoadTestFile(AppContext& context, bool askToSaveFirst)
 bool SaveTestFile(AppContext& context)
 {
     TestState& state = GetTestState(context);
-    const QString path = context.CurrentFile(Category::Test);
+    const QString path = CurrentTestFile(context);
     const bool autoSave = IsAutoSaveTestFile(context, path);
     const testtype& test = state.current;
 
-    if (!autoSave) {
-        FileIoObj& catalogue = context.Catalogue(Category::Test);
-        catalogue.Open();
-        int index = catalogue.FindByFile(path);
-        if (index < 0)
-            index = catalogue.AddEntryCurrent(test.TestName, test.TestCategory);
-        else
-            catalogue.SetEntryCurrent(index, test.TestName, test.TestCategory);
-        state.catalogueIndex = index;
-    }
-
+    context.Catalogue(Category::Test).Open(); // the TEST folder
     TMemIniFile2 doc(context, path);
     if (autoSave)
         WriteEscaped(doc, kMain, QStringLiteral("AUTOSAVEOF"), state.autoSaveOf);
@@ -502,17 +492,33 @@ bool SaveTestFile(AppContext& context)
         // A file restored from an auto-save copy still carries the key.
         doc.RemoveKey(kMain, QStringLiteral("AUTOSAVEOF"));
     WriteTestDocument(doc, test);
-    if (!doc.SaveAndFree())
+    if (const Status written = doc.SaveAndFree(); !written) {
+        context.GetPrompter().Inform(CouldNotWriteMessage(doc.FileName(), written));
         return false;
-    if (!autoSave)
-        TakeSnapshot(context);
+    }
+    if (autoSave)
+        return true;
+
+    // Catalogued only once the file is whole on disk.
+    FileIoObj& catalogue = context.Catalogue(Category::Test);
+    CatalogueTransaction transaction(context, Category::Test);
+    const CatalogueEntry entry{doc.FileName(), test.TestName, test.TestCategory};
+    int index = catalogue.FindByFile(doc.FileName());
+    if (index < 0)
+        index = transaction.Add(entry);
+    else
+        transaction.Set(index, entry);
+    state.catalogueIndex = index;
+    if (const Status committed = transaction.Commit(); !committed)
+        context.GetPrompter().Inform(CouldNotWriteMessage(context.Paths().master, committed));
+    TakeSnapshot(context);
     return true;
 }
 
 bool AutoSaveTest(AppContext& context)
 {
     TestState& state = GetTestState(context);
-    QString& current = context.CurrentFile(Category::Test);
+    QString& current = CurrentTestFile(context);
     const QString regular = current;
     state.autoSaveOf = regular;
     current = context.Paths().autoSaveTest;

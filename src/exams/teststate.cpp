@@ -26,7 +26,15 @@ const StateKey<TestState> kCurrentTest{"current test"};
 
 TestState& GetTestState(AppContext& context)
 {
-    return context.State(kCurrentTest);
+    TestState& state = context.State(kCurrentTest);
+    if (state.fileName.isEmpty())
+        state.fileName = context.Paths().newTestPlaceholder;
+    return state;
+}
+
+QString& CurrentTestFile(AppContext& context)
+{
+    return GetTestState(context).fileName;
 }
 
 testtype& CurrentTest(AppContext& context)
@@ -87,7 +95,7 @@ bool RestoreUndo(AppContext& context)
 void BeginTrialEdit(AppContext& context)
 {
     TestState& state = GetTestState(context);
-    state.trialFileName = context.CurrentFile(Category::Test);
+    state.trialFileName = CurrentTestFile(context);
     state.trialTest = state.current;
     state.trialSnapshot = state.snapshot;
     state.trialActive = true;
@@ -98,7 +106,7 @@ void EndTrialEdit(AppContext& context)
     TestState& state = GetTestState(context);
     if (!state.trialActive)
         return;
-    context.CurrentFile(Category::Test) = state.trialFileName;
+    CurrentTestFile(context) = state.trialFileName;
     state.current = std::move(state.trialTest);
     state.snapshot = std::move(state.trialSnapshot);
     state.trialTest = testtype{};

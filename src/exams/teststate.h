@@ -11,6 +11,8 @@ class AppContext;
 // program in the AppContext (GetTestState).
 struct TestState
 {
+    // The file the current test is read from and saved to.
+    QString fileName;
     testtype current;
     // Taken at every load and regular save; TestModified compares with it.
     testtype snapshot;
@@ -44,6 +46,8 @@ void ResetTestDocument(AppContext& context);
 
 TestState& GetTestState(AppContext& context);
 testtype& CurrentTest(AppContext& context);
+// The current test's file (the placeholder until a name is chosen).
+QString& CurrentTestFile(AppContext& context);
 
 // The snapshot becomes a copy of the current test.
 void TakeSnapshot(AppContext& context);

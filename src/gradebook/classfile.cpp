@@ -820,7 +820,7 @@ void WriteClass(const classtype& doc, TMemIniFile2& store)
 bool SaveClass(const classtype& doc, TMemIniFile2& store, AppContext& context)
 {
     WriteClass(doc, store);
-    return SaveSettings(context);
+    return SaveSettings(context).Ok();
 }
 
 QString ClassToText(const classtype& doc, AppContext& context)
@@ -881,7 +881,7 @@ int NewClassId(AppContext& context)
     globalsetuptype& settings = context.Settings();
     if (settings.gradebookCounter < INT_MAX)
         ++settings.gradebookCounter;
-    SaveSettings(context);
+    static_cast<void>(SaveSettings(context));
     const int counter = settings.gradebookCounter;
     if (counter <= 100)
         return counter;
@@ -891,7 +891,7 @@ int NewClassId(AppContext& context)
         const QString file = catalogue.GetEntry(i).fileName;
         if (file.isEmpty() || !FileExists(file))
             continue;
-        const TMemIniFile2 store(file, TMemIniFile2::OpenOptions{context.DataFolder(), nullptr, false});
+        const TMemIniFile2 store(file, TMemIniFile2::OpenOptions{context.DataFolder(), false});
         used.insert(ToIntLoose(store.ReadRaw(kClassH, QStringLiteral("IDNOC"), QStringLiteral("-1"))));
     }
     for (int id = 10; id <= 90; ++id)

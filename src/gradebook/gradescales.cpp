@@ -32,7 +32,7 @@ void InstallGradeScales(AppContext& context)
 void EnsureGradePointScale(AppContext& context)
 {
     if (GradeScales(context).EnsureGradePointScale())
-        SaveSettings(context);
+        static_cast<void>(SaveSettings(context));
 }
 
 int ScaleIndexForClass(const ScaleSet& scales, const QString& name, const classtype& doc)

@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextFragment>
+#include <QTextTable>
 #include <QUrl>
 
 namespace {
@@ -27,27 +28,82 @@ void CopyPictures(const QTextDocument& source, QTextDocument& segment)
     }
 }
 
-bool InsideFrame(const QTextDocument& source, const QTextBlock& block, int position)
+// The outermost table inside `scope` that holds the position, if any.
+QTextTable* TableAt(const QTextDocument& source, const QTextFrame* scope, int position)
 {
-    QTextCursor cursor(block);
+    QTextCursor cursor(const_cast<QTextDocument*>(&source));
     cursor.setPosition(position);
-    return cursor.currentFrame() != source.rootFrame();
+    QTextTable* table = nullptr;
+    for (QTextFrame* frame = cursor.currentFrame(); frame && frame != scope; frame = frame->parentFrame()) {
+        if (auto* found = qobject_cast<QTextTable*>(frame))
+            table = found;
+    }
+    return table;
 }
 
-// The long way, for ranges that begin or end inside a table: deleting part
-// of a table follows rules of its own (cells are emptied, not removed).
-std::unique_ptr<QTextDocument> CutWholeCopy(const QTextDocument& source, int from, int to)
+// Copies a range that begins or ends inside a table. The table's cells in
+// the range are copied one by one, each as paragraphs of its own: a
+// question laid out in a table row keeps its text without the table around
+// it. Tables wholly inside the range are copied as tables. Every piece is
+// copied from its own range, so the work stays linear in the range.
+class TableAwareCopy
 {
-    std::unique_ptr<QTextDocument> scratch(source.clone());
-    QTextCursor cursor(scratch.get());
-    cursor.setPosition(to);
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    cursor.setPosition(0);
-    cursor.setPosition(from, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    return scratch;
-}
+public:
+    TableAwareCopy(const QTextDocument& source, QTextDocument& segment) : m_source(source), m_target(&segment)
+    {
+    }
+
+    void Range(const QTextFrame* scope, int from, int to)
+    {
+        if (QTextTable* table = TableAt(m_source, scope, from)) {
+            const int tableEnd = table->lastPosition();
+            Cells(*table, from, std::min(to, tableEnd));
+            if (to <= tableEnd)
+                return;
+            // The table's end mark ends a paragraph.
+            m_target.insertBlock();
+            from = tableEnd + 1;
+        }
+        QTextTable* last = TableAt(m_source, scope, to);
+        const int textEnd = last ? last->firstPosition() - 1 : to;
+        if (from < textEnd) {
+            QTextCursor range(const_cast<QTextDocument*>(&m_source));
+            range.setPosition(from);
+            range.setPosition(textEnd, QTextCursor::KeepAnchor);
+            m_target.insertFragment(QTextDocumentFragment(range));
+        }
+        if (last) {
+            // So does the table's start mark.
+            m_target.insertBlock();
+            Cells(*last, last->firstPosition(), to);
+        }
+    }
+
+private:
+    void Cells(const QTextTable& table, int from, int to)
+    {
+        const QTextTableCell first = table.cellAt(from);
+        if (!first.isValid())
+            return;
+        bool any = false;
+        for (int row = first.row(), column = first.column(); row < table.rows(); ++row, column = 0) {
+            for (; column < table.columns(); ++column) {
+                const QTextTableCell cell = table.cellAt(row, column);
+                if (!cell.isValid() || cell.row() != row || cell.column() != column)
+                    continue; // covered by a merged cell
+                if (cell.firstPosition() > to)
+                    return;
+                if (any)
+                    m_target.insertBlock();
+                any = true;
+                Range(&table, std::max(from, cell.firstPosition()), std::min(to, cell.lastPosition()));
+            }
+        }
+    }
+
+    const QTextDocument& m_source;
+    QTextCursor m_target;
+};
 
 } // namespace
 
@@ -58,12 +114,14 @@ std::unique_ptr<QTextDocument> CopySegment(const QTextDocument& source, int from
     to = std::clamp(to, from, last);
     const QTextBlock firstBlock = source.findBlock(from);
     const QTextBlock lastBlock = source.findBlock(to);
-    if (InsideFrame(source, firstBlock, from) || InsideFrame(source, lastBlock, to))
-        return CutWholeCopy(source, from, to);
-
     auto segment = std::make_unique<QTextDocument>();
     // The writer takes the font of unformatted text from the document.
     segment->setDefaultFont(source.defaultFont());
+    if (TableAt(source, source.rootFrame(), from) || TableAt(source, source.rootFrame(), to)) {
+        TableAwareCopy(source, *segment).Range(source.rootFrame(), from, to);
+        CopyPictures(source, *segment);
+        return segment;
+    }
 
     // The paragraph formats are those that cutting a whole copy down would
     // leave. Deleting across a paragraph end keeps the paragraph before it

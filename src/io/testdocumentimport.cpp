@@ -1,5 +1,6 @@
 #include "io/testdocumentimport.h"
 
+#include "io/documentsniff.h"
 #include "io/markermatcher.h"
 #include "io/segmentcopy.h"
 
@@ -87,6 +88,21 @@ void Store(AppContext& context, const std::vector<StoredSegment>& segments)
     }
 }
 
+// An RTF file is read as the RTF bytes it holds. Decoding it as one of the
+// program's own documents would stop at a NUL byte, which word processors
+// may leave in a file (in a \bin picture, or as a stray byte).
+void LoadSource(QTextDocument& source, const QByteArray& bytes)
+{
+    if (!DocumentSniff::IsRtf(bytes)) {
+        RichText::Load(source, TextCodec::DecodeDocument(bytes));
+    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+        // Characters beyond ASCII are UTF-8 here, not bytes of a code page.
+        RichText::Load(source, QString::fromUtf8(bytes.mid(3)));
+    } else {
+        RichText::LoadRtfFile(source, bytes);
+    }
+}
+
 } // namespace
 
 bool ImportTestDocument(AppContext& context, const QString& path, const ImportMarkers& markers)
@@ -106,7 +122,7 @@ ImportOutcome ImportTestDocument(AppContext& context, const QString& path, const
         return ImportOutcome::Unreadable;
     }
     QTextDocument source;
-    RichText::Load(source, TextCodec::DecodeDocument(file.readAll()));
+    LoadSource(source, file.readAll());
 
     struct Range
     {

@@ -52,11 +52,20 @@ bool IsRtf(const QString& text)
     return text.startsWith(QLatin1String("{\\rtf1"));
 }
 
-void Load(QTextDocument& document, const QString& text)
+namespace {
+
+void SetDefaultFont(QTextDocument& document)
 {
     QFont font(kDefaultFamily);
     font.setPointSize(kDefaultPointSize);
     document.setDefaultFont(font);
+}
+
+} // namespace
+
+void Load(QTextDocument& document, const QString& text)
+{
+    SetDefaultFont(document);
     if (IsRtf(text)) {
         RtfReader::Read(text, document);
     } else {
@@ -105,11 +114,16 @@ QString SaveAsHtml(const QTextDocument& document, HtmlPictureStore& pictures)
     return HtmlExporter::Export(document, pictures);
 }
 
+void LoadRtfFile(QTextDocument& document, const QByteArray& rtf)
+{
+    SetDefaultFont(document);
+    RtfReader::Read(rtf, document);
+    document.setModified(false);
+}
+
 void LoadHtml(QTextDocument& document, const QString& html)
 {
-    QFont font(kDefaultFamily);
-    font.setPointSize(kDefaultPointSize);
-    document.setDefaultFont(font);
+    SetDefaultFont(document);
     document.setHtml(html);
     document.setModified(false);
 }

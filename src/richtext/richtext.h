@@ -17,6 +17,9 @@ constexpr int kDefaultPointSize = 10;
 bool IsRtf(const QString& text);
 // Loads a stored text: RTF, or plain text shown in Times New Roman 10.
 void Load(QTextDocument& document, const QString& text);
+// Loads an RTF file's bytes as they are, NUL bytes and all; unformatted
+// text is shown in the same font as Load's.
+void LoadRtfFile(QTextDocument& document, const QByteArray& rtf);
 // The stored RTF form; the empty string when the document shows nothing
 // (its plain text, without trailing blanks, carriage returns and line
 // feeds, is empty).

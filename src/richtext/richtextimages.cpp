@@ -37,11 +37,6 @@ QString PlaceholderName(QTextDocument& document)
     return kPlaceholder;
 }
 
-bool IsPlaceholder(const QString& name)
-{
-    return name == kPlaceholder;
-}
-
 QImage Image(const QTextDocument& document, const QString& name)
 {
     const QVariant data = document.resource(QTextDocument::ImageResource, QUrl(name));

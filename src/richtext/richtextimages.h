@@ -16,7 +16,6 @@ inline const QString kScheme = QStringLiteral("rtfimage");
 QString NewName(QTextDocument& document);
 // The one grey box that stands for pictures that cannot be shown.
 QString PlaceholderName(QTextDocument& document);
-bool IsPlaceholder(const QString& name);
 // The picture as an image (null when the resource is missing or unreadable).
 QImage Image(const QTextDocument& document, const QString& name);
 // The picture's bytes as stored, with their kind: "png", "jpeg", or empty

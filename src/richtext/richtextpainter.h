@@ -4,12 +4,11 @@
 #include <QString>
 
 class QPainter;
-class QPaintDevice;
 class QTextDocument;
 
-// Draws a rich text wrapped within a width on any paint device. The text is
-// laid out at 96 pixels per inch and scaled to the device, so a line breaks
-// at the same word on the screen, in the preview and on the printer.
+// One-off drawing of a rich text wrapped within a width on any paint
+// device; each call lays the text out afresh (RichTextLayout keeps one
+// layout for measuring and drawing).
 class RichTextPainter
 {
 public:
@@ -24,6 +23,4 @@ public:
     {
         return Draw(nullptr, text, QPointF(), width, dpi);
     }
-    // The device's horizontal resolution.
-    static qreal DeviceDpi(const QPaintDevice& device);
 };

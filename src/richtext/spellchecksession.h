@@ -24,7 +24,6 @@ public:
     // Words under "Change All" are changed on the way without stopping.
     bool Next();
     QString Word() const { return m_cursor.selectedText(); }
-    QTextCursor Cursor() const { return m_cursor; }
     QStringList Suggestions() const;
 
     void Ignore() {}

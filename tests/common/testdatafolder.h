@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appcontext.h"
+#include "core/cataloguetransaction.h"
 #include "core/scriptedprompter.h"
 
 #include <QDir>
@@ -30,6 +31,15 @@ struct TestDataFolder
     }
 
     AppContext& Ctx() { return *context; }
+
+    // Catalogues a document the way the program does; returns its position.
+    int Catalogue(Category category, const CatalogueEntry& entry)
+    {
+        CatalogueTransaction transaction(*context, category);
+        const int index = transaction.Add(entry);
+        EXPECT_TRUE(transaction.Commit().Ok());
+        return index;
+    }
     QString Path(const QString& name) const { return QDir(dir.path()).filePath(name); }
 
     // Writes a file (a name inside the folder, or a full path), making its

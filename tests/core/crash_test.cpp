@@ -39,11 +39,21 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
-void RunUntilKilled(const QString& path, const char* mode, int delayMs)
+// Kills the writer delayMs after it started; with untilSaved, only once it
+// has reported its first whole save, however slow the machine is.
+void RunUntilKilled(const QString& path, const char* mode, int delayMs, bool untilSaved = false)
 {
     QProcess child;
     child.start(QStringLiteral(MW_CRASHWRITER), {path, QString::fromLatin1(mode)});
     ASSERT_TRUE(child.waitForStarted());
+    if (untilSaved) {
+        QByteArray output;
+        while (!output.contains("saved") && child.state() == QProcess::Running) {
+            child.waitForReadyRead(1000);
+            output += child.readAllStandardOutput();
+        }
+        ASSERT_TRUE(output.contains("saved")) << output.constData();
+    }
     QThread::msleep(delayMs);
     ::kill(pid_t(child.processId()), SIGKILL);
     child.waitForFinished();
@@ -57,7 +67,7 @@ TEST(CrashWhileSaving, ADocumentIsAlwaysWholeAfterAKill)
     const QString path = data.Path("BIG.CSF");
     std::mt19937 random(20261213);
     // Wait for the first whole save so every kill below interrupts a rewrite.
-    RunUntilKilled(path, "plain", 1500);
+    RunUntilKilled(path, "plain", 0, true);
     ASSERT_TRUE(Whole(path));
     for (int round = 0; round < 25; ++round) {
         RunUntilKilled(path, "plain", 5 + int(random() % 400));
@@ -70,7 +80,7 @@ TEST(CrashWhileSaving, TheMasterFileIsWholeAfterTheStartUpRepair)
     TestDataFolder data;
     const QString path = data.Ctx().Paths().master;
     std::mt19937 random(7);
-    RunUntilKilled(path, "master", 1500);
+    RunUntilKilled(path, "master", 0, true);
     for (int round = 0; round < 20; ++round) {
         RunUntilKilled(path, "master", 5 + int(random() % 400));
         RepairMasterFile(data.Ctx());

@@ -190,20 +190,24 @@ TEST(IniFile, EveryByteOfTheCodePageRoundTrips)
 TEST(IniFile, OpeningAMissingFileCreatesItEmptyAndReportsAnUnreachableOne)
 {
     QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    TMemIniFile2 doc("NEW.TST", {dir.path(), &prompter, true});
+    TMemIniFile2 doc("NEW.TST", {dir.path(), true});
     EXPECT_EQ(doc.FileName(), dir.filePath("NEW.TST"));
     EXPECT_TRUE(QFile::exists(dir.filePath("NEW.TST")));
-    EXPECT_TRUE(prompter.Texts().isEmpty());
+    EXPECT_TRUE(doc.OpenStatus());
 
-    TMemIniFile2 bad(dir.filePath("no/such/folder/X.TST"), {dir.path(), &prompter, true});
-    EXPECT_EQ(prompter.Messages(), QStringList({"Could not access file: [" + dir.filePath("no/such/folder/X.TST") + "]"}));
+    TMemIniFile2 bad(dir.filePath("no/such/folder/X.TST"), {dir.path(), true});
+    EXPECT_FALSE(bad.OpenStatus());
+    EXPECT_EQ(bad.OpenStatus().Error(), "No such file or directory");
     EXPECT_EQ(bad.SectionCount(), 0);
     bad.WriteRaw("S", "k", "v"); // usable in memory
     EXPECT_EQ(bad.ReadRaw("S", "k", ""), "v");
-    EXPECT_FALSE(bad.WriteToFile());
-    EXPECT_EQ(prompter.Messages().size(), 2);
-    EXPECT_TRUE(prompter.Messages().last().startsWith("Could not write file: ["));
+    const Status written = bad.WriteToFile();
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(written.Error().isEmpty());
+    // A failed save keeps what was not saved.
+    EXPECT_FALSE(bad.SaveAndFree());
+    EXPECT_EQ(bad.ReadRaw("S", "k", ""), "v");
+    EXPECT_TRUE(bad.IsModified());
 }
 
 TEST(IniFile, ReleasingWithoutSavingWritesNothing)

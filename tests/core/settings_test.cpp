@@ -202,12 +202,3 @@ TEST(StudentFieldNames, NumberedFromOneAndEmptyOutside)
     EXPECT_EQ(OptionalStudentFieldName(4), "Mother's Name");
     EXPECT_EQ(OptionalStudentFieldName(11), "");
 }
-
-TEST(Fonts, MetricTwinsCountAsInstalled)
-{
-    // fonts-liberation2 is part of the set-up.
-    EXPECT_TRUE(FontInstalled("Times New Roman"));
-    EXPECT_TRUE(FontInstalled("Arial"));
-    EXPECT_FALSE(FontInstalled("Definitely Not A Font"));
-    EXPECT_FALSE(FontInstalled(""));
-}

@@ -45,8 +45,8 @@ protected:
 TEST_F(Startup, BothBackupsPresentRestoreTheMasterFromTheFirst)
 {
     WriteText(P().master, "[TESTs]\r\nNT=half-writ");
-    WriteText(P().backup1, "[TESTs]\r\nNT=1\r\n[TEST1]\r\nN=Saved\r\n");
-    WriteText(P().backup2, "[TESTs]\r\nNT=1\r\n");
+    WriteText(P().backup1, "[GLOBALSETUP]\r\nLPI=0\r\n[TESTs]\r\nNT=1\r\n[TEST1]\r\nN=Saved\r\n");
+    WriteText(P().backup2, "[GLOBALSETUP]\r\nLPI=0\r\n[TESTs]\r\nNT=1\r\n");
     RunStartup(Ctx());
     EXPECT_EQ(data.prompter.Messages().count("Detected a corrupted file, reverting to backup automatically...."), 1);
     EXPECT_FALSE(QFile::exists(P().backup1));
@@ -57,7 +57,7 @@ TEST_F(Startup, BothBackupsPresentRestoreTheMasterFromTheFirst)
 
 TEST_F(Startup, OneBackupAloneIsRemovedSilently)
 {
-    WriteText(P().master, "[TESTs]\r\nNT=2\r\n");
+    WriteText(P().master, "[GLOBALSETUP]\r\nLPI=0\r\n[TESTs]\r\nNT=2\r\n[TEST1]\r\nN=A\r\n[TEST2]\r\nN=B\r\n");
     WriteText(P().backup1, "[TESTs]\r\nNT=9\r\n");
     RunStartup(Ctx());
     EXPECT_TRUE(data.prompter.Texts().isEmpty()) << qPrintable(data.prompter.Texts().join('\n'));
@@ -79,7 +79,7 @@ TEST_F(Startup, AFailedRestoreKeepsTheBackups)
 TEST_F(Startup, SavingTheMasterFileLeavesNoBackupBehind)
 {
     RunStartup(Ctx());
-    Ctx().Catalogue(Category::Test).AddEntry({"/x/A.TST", "A", ""});
+    data.Catalogue(Category::Test, {"/x/A.TST", "A", ""});
     ASSERT_TRUE(Ctx().CloseMaster());
     EXPECT_FALSE(QFile::exists(P().backup1));
     EXPECT_FALSE(QFile::exists(P().backup2));

@@ -219,16 +219,16 @@ TEST(TestDocument, TrialEditPutsTestSnapshotAndFileNameBack)
     AppContext& ctx = folder.Ctx();
     CurrentTest(ctx) = MakeSampleTest();
     TakeSnapshot(ctx);
-    ctx.CurrentFile(Category::Test) = "A.TST";
+    CurrentTestFile(ctx) = "A.TST";
 
     BeginTrialEdit(ctx);
     CurrentTest(ctx).sections[0]->questions[0]->QP = 99;
     AppendQuestion(CurrentTest(ctx), questiontype{}, 1);
     TakeSnapshot(ctx);
-    ctx.CurrentFile(Category::Test) = "B.TST";
+    CurrentTestFile(ctx) = "B.TST";
     EndTrialEdit(ctx);
 
-    EXPECT_EQ(ctx.CurrentFile(Category::Test), "A.TST");
+    EXPECT_EQ(CurrentTestFile(ctx), "A.TST");
     EXPECT_EQ(CurrentTest(ctx).sections[0]->questions[0]->QP, 2.5);
     EXPECT_EQ(CurrentTest(ctx).sections[0]->QuestionCount(), 7);
     EXPECT_FALSE(TestModified(ctx));

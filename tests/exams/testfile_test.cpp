@@ -32,7 +32,7 @@ protected:
 
     AppContext& Ctx() { return folder.Ctx(); }
     QString TestPath(const QString& name) { return Ctx().Catalogue(Category::Test).Folder() + "/" + name; }
-    void UseFile(const QString& path) { Ctx().CurrentFile(Category::Test) = path; }
+    void UseFile(const QString& path) { CurrentTestFile(Ctx()) = path; }
     QByteArray Bytes(const QString& path)
     {
         QFile f(path);
@@ -222,7 +222,7 @@ TEST_F(TestFileTest, AutoSaveCarriesItsOwnerAndLeavesSnapshotAndCatalogueAlone)
     ASSERT_TRUE(TestModified(Ctx()));
 
     ASSERT_TRUE(AutoSaveTest(Ctx()));
-    EXPECT_EQ(Ctx().CurrentFile(Category::Test), regular);
+    EXPECT_EQ(CurrentTestFile(Ctx()), regular);
     EXPECT_TRUE(TestModified(Ctx())) << "the auto-save copy is not a save";
     EXPECT_EQ(Ctx().Catalogue(Category::Test).GetEntry(1).name, "Unit 3: Fractions");
     const QString autoSave = Ctx().Paths().autoSaveTest;
@@ -264,7 +264,7 @@ TEST_F(TestFileTest, NewTestIsEmptyAndNamedUniquelyInTheTestFolder)
     EXPECT_EQ(CurrentTest(Ctx()).SectionCount(), 0);
     EXPECT_EQ(CurrentTest(Ctx()).TestDate, "09-01-2026");
     EXPECT_FALSE(HasUndo(Ctx()));
-    EXPECT_EQ(Ctx().CurrentFile(Category::Test), TestPath("NEWTESTTST1.TST"));
+    EXPECT_EQ(CurrentTestFile(Ctx()), TestPath("NEWTESTTST1.TST"));
 }
 
 TEST_F(TestFileTest, CancelledSaveQuestionLoadsNothing)

@@ -192,7 +192,7 @@ TEST_F(ClassFileTest, EmptyFileLoadsAsANewClassWithDefaults)
 TEST_F(ClassFileTest, OriginalLayoutReadsWithDefaultsAndNormalisation)
 {
     TMemIniFile2 store(QStringLiteral(MW_TEST_DATA_DIR "/gradebook/original.csf"),
-                       {QString(), nullptr, false});
+                       {QString(), false});
     classtype doc;
     LoadClass(doc, store, false, Ctx());
     EXPECT_EQ(doc.className, QStringLiteral("Period 3 Biology"));
@@ -250,7 +250,7 @@ TEST_F(ClassFileTest, OriginalLayoutReadsWithDefaultsAndNormalisation)
 TEST_F(ClassFileTest, BriefLoadReadsOnlyTheHeaderAndFieldNames)
 {
     TMemIniFile2 store(QStringLiteral(MW_TEST_DATA_DIR "/gradebook/original.csf"),
-                       {QString(), nullptr, false});
+                       {QString(), false});
     classtype doc;
     LoadClass(doc, store, true, Ctx());
     EXPECT_EQ(doc.className, QStringLiteral("Period 3 Biology"));
@@ -296,7 +296,7 @@ TEST_F(ClassFileTest, SavingAClassAlsoSavesTheSettings)
     QFile::remove(folder.Path(QStringLiteral("TSETUP.TST")));
     TMemIniFile2 store(Ctx(), folder.Path(QStringLiteral("a.csf")));
     ASSERT_TRUE(SaveClass(doc, store, Ctx()));
-    TMemIniFile2 master(folder.Path(QStringLiteral("TSETUP.TST")), {QString(), nullptr, false});
+    TMemIniFile2 master(folder.Path(QStringLiteral("TSETUP.TST")), {QString(), false});
     EXPECT_EQ(master.ReadRaw(QStringLiteral("GLOBALSETUP"), QStringLiteral("SCHN"), {}),
               QStringLiteral("Hillside High"));
     EXPECT_EQ(master.ReadRaw(QStringLiteral("GSH"), QStringLiteral("NGS"), {}), QStringLiteral("2"));
@@ -312,9 +312,9 @@ TEST_F(ClassFileTest, NewClassIdSkipsIdsInUseOnceTheCounterPassesOneHundred)
         TMemIniFile2 store(Ctx(), path);
         store.WriteRaw(QStringLiteral("ClassH"), QStringLiteral("IDNOC"), QString::number(id));
         ASSERT_TRUE(store.WriteToFile());
-        catalogue.AddEntry({path, QStringLiteral("c"), QString()});
+        folder.Catalogue(Category::Gbooks, {path, QStringLiteral("c"), QString()});
     }
-    catalogue.AddEntry({folder.Path(QStringLiteral("missing.csf")), QStringLiteral("m"), QString()});
+    folder.Catalogue(Category::Gbooks, {folder.Path(QStringLiteral("missing.csf")), QStringLiteral("m"), QString()});
     EXPECT_EQ(NewClassId(Ctx()), 12);
     EXPECT_EQ(Ctx().Settings().gradebookCounter, 101);
     Ctx().Settings().gradebookCounter = 50;

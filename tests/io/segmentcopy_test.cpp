@@ -2,7 +2,9 @@
 // cutting a whole copy of the document down to that range gives: the same
 // stored RTF (formats, paragraphs, tables, pictures) and the same plain
 // text, for real word-processor documents and ranges that start or end
-// inside paragraphs, at paragraph ends and across tables.
+// inside paragraphs, at paragraph ends and across tables. Ranges that start
+// or end inside a table, which cutting a whole copy widens to the whole
+// table, give the text of the range, cell by cell.
 
 #include "core/textcodec.h"
 #include "io/segmentcopy.h"
@@ -33,11 +35,39 @@ std::unique_ptr<QTextDocument> CutFromWholeCopy(const QTextDocument& source, int
     return scratch;
 }
 
+bool InsideTable(const QTextDocument& source, int position)
+{
+    QTextCursor cursor(const_cast<QTextDocument*>(&source));
+    cursor.setPosition(position);
+    return cursor.currentTable() != nullptr;
+}
+
+// The visible characters, without the marks and blanks that separate
+// paragraphs, cells and tables (written differently in a table and out).
+QString Letters(const QString& text)
+{
+    QString letters;
+    for (QChar ch : text) {
+        if (!ch.isSpace() && ch != QChar::ObjectReplacementCharacter && ch != QChar(0xFDD0) &&
+            ch != QChar(0xFDD1) && ch != QChar::ParagraphSeparator && ch != QChar::LineSeparator)
+            letters.append(ch);
+    }
+    return letters;
+}
+
+QString SourceLetters(const QTextDocument& source, int from, int to)
+{
+    QString text;
+    for (int position = from; position < to; ++position)
+        text.append(source.characterAt(position));
+    return Letters(text);
+}
+
 QStringList Documents()
 {
     QStringList paths;
-    for (const QString& folder :
-         {QStringLiteral(MW_TEST_DATA_DIR "/richtext"), QStringLiteral(MW_SHARED_DIR "/fixtures/rtf")}) {
+    for (const QString& folder : {QStringLiteral(MW_TEST_DATA_DIR "/richtext"),
+                                  QStringLiteral(MW_TEST_DATA_DIR "/richtext/corpus")}) {
         for (const QString& name : QDir(folder).entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name))
             paths << QDir(folder).filePath(name);
     }
@@ -74,8 +104,18 @@ TEST(SegmentCopy, SameAsCuttingAWholeCopy)
             ranges.push_back({std::min(a, b), std::max(a, b)});
         }
         for (const auto& [from, to] : ranges) {
-            const auto expected = CutFromWholeCopy(source, from, to);
             const auto actual = CopySegment(source, from, to);
+            if (InsideTable(source, from) || InsideTable(source, to)) {
+                const QString expectedLetters = SourceLetters(source, from, to);
+                const QString actualLetters = Letters(RichText::SaveAsPlainText(*actual));
+                if (expectedLetters != actualLetters && ++mismatches <= 10) {
+                    ADD_FAILURE() << "range in a table " << from << ".." << to << "\nexpected "
+                                  << expectedLetters.left(300).toStdString() << "\nactual   "
+                                  << actualLetters.left(300).toStdString();
+                }
+                continue;
+            }
+            const auto expected = CutFromWholeCopy(source, from, to);
             const QString expectedRtf = RichText::SaveAsRtf(*expected);
             const QString actualRtf = RichText::SaveAsRtf(*actual);
             const QString expectedPlain = RichText::SaveAsPlainText(*expected);

@@ -81,9 +81,10 @@ TEST(MarkerMatcher, FindsNumbersLettersAndLiterals)
 TEST(TestDocumentImport, MarkedTextBecomesSectionsQuestionsAndChoices)
 {
     TestDataFolder folder;
-    const QString path = folder.WriteFile(QStringLiteral("quiz.rtf"),
-                               "{\\rtf1 Title\\par $S$ Read {\\b carefully}.\\par 1. First question?\\par "
-                               "A. one\\par b. two\\par 12. Costs 3.5 dollars\\par $S$ Part B\\par 1. Last}");
+    const QString path =
+        folder.WriteFile(QStringLiteral("quiz.rtf"),
+                         "{\\rtf1 Title\\par $S$ Read {\\b carefully}.\\par 1. First question?\\par "
+                         "A. one\\par b. two\\par 12. Costs 3.5 dollars\\par $S$ Part B\\par 1. Last}");
     ASSERT_TRUE(ImportTestDocument(folder.Ctx(), path));
     EXPECT_EQ(folder.prompter.Messages().value(0),
               QStringLiteral("Your exam has been imported and added to your list of exams."));
@@ -109,14 +110,14 @@ TEST(TestDocumentImport, MarkedTextBecomesSectionsQuestionsAndChoices)
     EXPECT_EQ(Plain(SectionAt(test, 2)->D), QStringLiteral(" Part B\r\n"));
     EXPECT_EQ(Plain(QuestionAt(test, 2, 1)->QS), QStringLiteral(" Last"));
     EXPECT_FALSE(TestModified(folder.Ctx()));
-    EXPECT_TRUE(QFile::exists(folder.Ctx().CurrentFile(Category::Test)));
+    EXPECT_TRUE(QFile::exists(CurrentTestFile(folder.Ctx())));
 }
 
 TEST(TestDocumentImport, ChoiceMarkersInDirectionsAndEarlyQuestions)
 {
     TestDataFolder folder;
     const QString path = folder.WriteFile(QStringLiteral("plain.txt"),
-                               "1. Before any section\r\n$S$ Directions A. stay\r\n2. Q\r\n");
+                                          "1. Before any section\r\n$S$ Directions A. stay\r\n2. Q\r\n");
     ASSERT_TRUE(ImportTestDocument(folder.Ctx(), path));
     testtype& test = CurrentTest(folder.Ctx());
     ASSERT_EQ(SectionCount(test), 2);
@@ -147,6 +148,64 @@ TEST(TestDocumentImport, RealWordProcessorQuiz)
                   2 + (QLatin1String(name) == QLatin1String("lo-quiz.rtf") ? 1 : 0));
         EXPECT_TRUE(QuestionAt(test, 1, 2)->QS.contains(QLatin1String("\\i ")));
     }
+}
+
+// A NUL byte ends one of the program's own documents, but not an RTF file:
+// the whole quiz after it is imported.
+TEST(TestDocumentImport, RtfFileHoldingANulByteImportsWhole)
+{
+    TestDataFolder folder;
+    ASSERT_TRUE(ImportTestDocument(folder.Ctx(), QStringLiteral(MW_TEST_DATA_DIR "/richtext/quiz-nul.rtf")));
+    testtype& test = CurrentTest(folder.Ctx());
+    ASSERT_EQ(SectionCount(test), 1);
+    EXPECT_EQ(Plain(SectionAt(test, 1)->D), QStringLiteral(" Answer every question.\r\n"));
+    ASSERT_EQ(QuestionCount(test, 1), 2);
+    EXPECT_EQ(Plain(QuestionAt(test, 1, 1)->QS), QStringLiteral(" Which planet is red?\r\n"));
+    EXPECT_EQ(QuestionAt(test, 1, 1)->ANS[1], QStringLiteral(" Mars\r\n"));
+    EXPECT_EQ(Plain(QuestionAt(test, 1, 2)->QS), QStringLiteral(" Which is the largest?\r\n"));
+    EXPECT_TRUE(QuestionAt(test, 1, 2)->QS.contains(QLatin1String("\\b ")));
+    ASSERT_EQ(QuestionAt(test, 1, 2)->QC, 2);
+    EXPECT_EQ(QuestionAt(test, 1, 2)->ANS[2], QStringLiteral(" Mercury"));
+}
+
+// A quiz laid out as a table, one question a row: the question number and
+// text in the first cell, a choice in each of the next two. Every question
+// keeps its own text and choices, however long the table.
+TEST(TestDocumentImport, QuizLaidOutInATable)
+{
+    constexpr int kRows = 600;
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 $S$ Table quiz\\par ";
+    for (int n = 1; n <= kRows; ++n) {
+        const QByteArray number = QByteArray::number(n);
+        rtf += "\\trowd\\cellx3000\\cellx6000\\cellx9000\\pard\\intbl " + number + ". Question {\\i " +
+               number + "}?\\cell A. yes " + number + "\\cell B. no " + number + "\\cell\\row ";
+    }
+    rtf += "\\pard After the table\\par }";
+    TestDataFolder folder;
+    const QString path = folder.WriteFile(QStringLiteral("table.rtf"), rtf);
+    ASSERT_TRUE(ImportTestDocument(folder.Ctx(), path));
+    testtype& test = CurrentTest(folder.Ctx());
+    ASSERT_EQ(SectionCount(test), 1);
+    EXPECT_EQ(Plain(SectionAt(test, 1)->D), QStringLiteral(" Table quiz\r\n"));
+    ASSERT_EQ(QuestionCount(test, 1), kRows);
+    int wrong = 0;
+    for (int n = 1; n <= kRows && wrong < 5; ++n) {
+        SCOPED_TRACE(n);
+        const questiontype* question = QuestionAt(test, 1, n);
+        const QString number = QString::number(n);
+        const bool right =
+            Plain(question->QS) == QStringLiteral(" Question ") + number + QStringLiteral("?\r\n") &&
+            question->QS.contains(QLatin1String("\\i ")) && question->QC == 2 &&
+            question->ANS[1] == QStringLiteral(" yes ") + number + QStringLiteral("\r\n") &&
+            question->ANS[2].startsWith(QStringLiteral(" no ") + number + QStringLiteral("\r\n"));
+        if (!right) {
+            ++wrong;
+            ADD_FAILURE() << "question " << Plain(question->QS).toStdString() << " choices "
+                          << question->ANS[1].toStdString() << " / " << question->ANS[2].toStdString();
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(QuestionAt(test, 1, kRows)->ANS[2], QStringLiteral(" no 600\r\nAfter the table"));
 }
 
 TEST(TestDocumentImport, ThousandQuestionsWithProgress)
@@ -199,7 +258,7 @@ TEST(TestDocumentImport, ThousandQuestionsWithProgress)
         EXPECT_EQ(q->ANS[3], last ? QStringLiteral(" maybe") : QStringLiteral(" maybe\r\n"));
     }
     EXPECT_FALSE(TestModified(folder.Ctx()));
-    EXPECT_TRUE(QFile::exists(folder.Ctx().CurrentFile(Category::Test)));
+    EXPECT_TRUE(QFile::exists(CurrentTestFile(folder.Ctx())));
 }
 
 TEST(TestDocumentImport, CancelledThroughProgressSavesNothing)
@@ -212,7 +271,7 @@ TEST(TestDocumentImport, CancelledThroughProgressSavesNothing)
         // A test is open and edited when the import starts.
         NewTest(folder.Ctx());
         AppendSection(CurrentTest(folder.Ctx()), sectiontype());
-        const QString openFile = folder.Ctx().CurrentFile(Category::Test);
+        const QString openFile = CurrentTestFile(folder.Ctx());
         const int catalogued = folder.Ctx().Catalogue(Category::Test).Count();
         const QStringList filesBefore = AllFiles(folder.dir.path());
 
@@ -224,7 +283,7 @@ TEST(TestDocumentImport, CancelledThroughProgressSavesNothing)
             });
         EXPECT_EQ(outcome, ImportOutcome::Cancelled);
         EXPECT_TRUE(folder.prompter.Messages().isEmpty());
-        EXPECT_EQ(folder.Ctx().CurrentFile(Category::Test), openFile);
+        EXPECT_EQ(CurrentTestFile(folder.Ctx()), openFile);
         EXPECT_EQ(SectionCount(CurrentTest(folder.Ctx())), 1);
         EXPECT_EQ(folder.Ctx().Catalogue(Category::Test).Count(), catalogued);
         EXPECT_EQ(AllFiles(folder.dir.path()), filesBefore);

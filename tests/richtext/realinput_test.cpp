@@ -3,6 +3,7 @@
 // numbers, tables and pictures alike, and the import markers "$S$", "1."
 // and "A." come through as text.
 
+#include "common/richtextprobes.h"
 #include "richtext/richtext.h"
 #include "richtext/rtfreader.h"
 
@@ -26,27 +27,6 @@ void LoadFixture(const QString& name, QTextDocument& document)
     ASSERT_TRUE(RtfReader::Read(file.readAll(), document));
 }
 
-QTextCharFormat FormatOf(const QTextDocument& document, const QString& text)
-{
-    const QTextCursor found = document.find(text);
-    EXPECT_FALSE(found.isNull()) << text.toStdString();
-    QTextCursor at(found);
-    at.setPosition(found.selectionStart() + 1);
-    return at.charFormat();
-}
-
-QList<QTextImageFormat> Images(const QTextDocument& document)
-{
-    QList<QTextImageFormat> images;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().charFormat().isImageFormat())
-                images.append(it.fragment().charFormat().toImageFormat());
-        }
-    }
-    return images;
-}
-
 class RealSample : public ::testing::TestWithParam<const char*>
 {
 };
@@ -66,8 +46,8 @@ TEST_P(RealSample, TextFormatsListTableAndPictureComeThrough)
     // The list numbers are text, as the import markers need them.
     EXPECT_TRUE(plain.contains(QRegularExpression(QStringLiteral("1\\.\\s*First item"))));
     EXPECT_TRUE(plain.contains(QRegularExpression(QStringLiteral("3\\.\\s*Third item"))));
-    EXPECT_EQ(FormatOf(document, QStringLiteral("bold words")).fontWeight(), QFont::Bold);
-    EXPECT_TRUE(FormatOf(document, QStringLiteral("italic words")).fontItalic());
+    EXPECT_EQ(FormatAt(document, QStringLiteral("bold words")).fontWeight(), QFont::Bold);
+    EXPECT_TRUE(FormatAt(document, QStringLiteral("italic words")).fontItalic());
     const QTextCursor cell = document.find(QStringLiteral("Cell one"));
     ASSERT_NE(cell.currentTable(), nullptr);
     EXPECT_EQ(cell.currentTable()->columns(), 2);
@@ -94,7 +74,7 @@ TEST(RealQuiz, MarkersAndQuestionTextsReadInOrder)
             EXPECT_GE(at, 0) << want << "\nin:\n" << plain.toStdString();
             from = std::max(from, at);
         }
-        EXPECT_EQ(FormatOf(document, QStringLiteral("best")).fontWeight(), QFont::Bold);
-        EXPECT_TRUE(FormatOf(document, QStringLiteral("red planet")).fontItalic());
+        EXPECT_EQ(FormatAt(document, QStringLiteral("best")).fontWeight(), QFont::Bold);
+        EXPECT_TRUE(FormatAt(document, QStringLiteral("red planet")).fontItalic());
     }
 }

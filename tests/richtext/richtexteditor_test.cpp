@@ -3,6 +3,7 @@
 // are inserted at their size, RTF pastes keep formats, and the spelling
 // dialog walks the fields and ends with "Spell Check Complete".
 
+#include "common/richtextprobes.h"
 #include "richtext/spellchecker.h"
 #include "ui/richtext/richtexteditor.h"
 #include "ui/richtext/spellcheckdialog.h"
@@ -24,16 +25,6 @@ SpellChecker& Checker()
 {
     static SpellChecker checker;
     return checker;
-}
-
-QList<QTextImageFormat> Images(const QTextDocument& document)
-{
-    QList<QTextImageFormat> images;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat())
-                images.append(it.fragment().charFormat().toImageFormat());
-    return images;
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // Drawing rich text within a width: the height is the same when measured
-// and when drawn, scales with the device's resolution, and line breaks fall
-// at the same words on a 96 dpi screen and a 600 dpi printer.
+// and when drawn, scales with the device's resolution, line breaks fall at
+// the same characters on a 96 dpi screen and a 600 dpi printer, and one
+// layout serves measuring and drawing.
 
 #include "richtext/richtext.h"
+#include "richtext/richtextlayout.h"
 #include "richtext/richtextpainter.h"
 
 #include <QImage>
@@ -54,14 +56,32 @@ TEST(RichTextPainter, MeasuringGivesTheDrawnHeightAndWrapsNarrowerTextTaller)
 
 TEST(RichTextPainter, PrinterResolutionScalesTheSameLayout)
 {
-    const qreal screen = RichTextPainter::Measure(kLong, 300, 96);
-    const qreal printer = RichTextPainter::Measure(kLong, 300 * 600 / 96.0, 600);
-    EXPECT_NEAR(printer, screen * 600 / 96.0, 0.01);
-    // Line breaks match: the number of lines is the same.
+    const RichTextLayout screen(kLong, 300, 96);
+    const RichTextLayout printer(kLong, 300 * 600 / 96.0, 600);
+    EXPECT_NEAR(printer.Height(), screen.Height() * 600 / 96.0, 0.01);
+    EXPECT_DOUBLE_EQ(RichTextPainter::Measure(kLong, 300, 96), screen.Height());
+    // Lines break at the same characters.
+    const QList<int> starts = screen.LineStarts();
+    EXPECT_GT(starts.size(), 3);
+    EXPECT_EQ(printer.LineStarts(), starts);
+    EXPECT_NE(RichTextLayout(kLong, 600, 96).LineStarts(), starts);
+}
+
+TEST(RichTextPainter, OneLayoutMeasuresAndDrawsAnyNumberOfTimes)
+{
     QTextDocument document;
     RichText::Load(document, kLong);
-    const qreal oneLine = RichTextPainter::Draw(nullptr, QStringLiteral("x"), QPointF(), 300, 96);
-    EXPECT_GT(screen / oneLine, 3.0);
+    const RichTextLayout layout(document, 200, 96);
+    QImage first = Device(96, 220, 600);
+    QImage second = Device(96, 220, 600);
+    for (QImage* image : {&first, &second}) {
+        QPainter painter(image);
+        layout.Draw(painter, QPointF(10, 5));
+    }
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(HasInk(first, 5, 5 + int(layout.Height())));
+    EXPECT_FALSE(HasInk(first, 5 + int(layout.Height()) + 2, 600));
+    EXPECT_DOUBLE_EQ(layout.Height(), RichTextPainter::Measure(kLong, 200, 96));
 }
 
 TEST(RichTextPainter, PlainTextUsesTheDefaultFontAndEmptyTextHasLittleHeight)

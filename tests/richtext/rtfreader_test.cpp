@@ -1,10 +1,12 @@
 // The RTF reader: it gives the text and formats of RTF that word processors
-// wrote (the shared fixture folder and the LibreOffice/pandoc files made for
+// wrote (the corpus folder and the LibreOffice/pandoc files made for
 // this project), keeps list labels as text, shows field results, skips what
 // is not body text, and survives damaged and hostile input.
 
+#include "common/richtextprobes.h"
 #include "richtext/richtext.h"
 #include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -19,7 +21,7 @@
 
 namespace {
 
-const QString kSharedFixtures = QStringLiteral(MW_SHARED_DIR "/fixtures/rtf");
+const QString kCorpus = QStringLiteral(MW_TEST_DATA_DIR "/richtext/corpus");
 const QString kOwnFixtures = QStringLiteral(MW_TEST_DATA_DIR "/richtext");
 
 QByteArray ReadBytes(const QString& path)
@@ -34,28 +36,6 @@ QString PlainOf(const QByteArray& rtf)
     QTextDocument document;
     RtfReader::Read(rtf, document);
     return RichText::SaveAsPlainText(document);
-}
-
-// The character format at the first occurrence of a text.
-QTextCharFormat FormatAt(const QTextDocument& document, const QString& text)
-{
-    const QTextCursor found = document.find(text);
-    EXPECT_FALSE(found.isNull()) << text.toStdString();
-    QTextCursor at(found);
-    at.setPosition(found.selectionStart() + 1);
-    return at.charFormat();
-}
-
-int ImageCount(const QTextDocument& document)
-{
-    int count = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().charFormat().isImageFormat())
-                count += int(it.fragment().length());
-        }
-    }
-    return count;
 }
 
 struct FixtureCase
@@ -115,14 +95,13 @@ std::vector<FixtureCase> SharedCases()
 
 TEST(RtfReaderFixtures, EveryWordProcessorFileLoadsAndGivesItsText)
 {
-    const QStringList files = QDir(kSharedFixtures).entryList({QStringLiteral("*.rtf")}, QDir::Files);
-    ASSERT_GE(files.size(), 25) << "shared fixtures missing at " << kSharedFixtures.toStdString();
+    const QStringList files = QDir(kCorpus).entryList({QStringLiteral("*.rtf")}, QDir::Files);
+    ASSERT_GE(files.size(), 25) << "corpus missing at " << kCorpus.toStdString();
     for (const QString& name : files) {
         QTextDocument document;
-        EXPECT_TRUE(RtfReader::Read(ReadBytes(kSharedFixtures + u'/' + name), document))
-            << name.toStdString();
+        EXPECT_TRUE(RtfReader::Read(ReadBytes(kCorpus + u'/' + name), document)) << name.toStdString();
         const QString plain = RichText::SaveAsPlainText(document);
-        EXPECT_FALSE(plain.trimmed().isEmpty() && ImageCount(document) == 0) << name.toStdString();
+        EXPECT_FALSE(plain.trimmed().isEmpty() && Images(document).size() == 0) << name.toStdString();
         // Nothing of the RTF syntax may leak into the text.
         EXPECT_FALSE(plain.contains(QLatin1String("\\par"))) << name.toStdString();
         EXPECT_FALSE(plain.contains(QLatin1String("fonttbl"))) << name.toStdString();
@@ -134,7 +113,7 @@ TEST(RtfReaderFixtures, TextsAppearInOrderAndSkippedPartsStayOut)
 {
     for (const FixtureCase& c : SharedCases()) {
         SCOPED_TRACE(c.file);
-        const QString plain = PlainOf(ReadBytes(kSharedFixtures + u'/' + QLatin1String(c.file)));
+        const QString plain = PlainOf(ReadBytes(kCorpus + u'/' + QLatin1String(c.file)));
         qsizetype from = 0;
         for (const char* want : c.inOrder) {
             const qsizetype at = plain.indexOf(QString::fromUtf8(want), from);
@@ -150,7 +129,7 @@ TEST(RtfReaderFixtures, TextsAppearInOrderAndSkippedPartsStayOut)
 TEST(RtfReaderFixtures, WordCharacterFormatsSurvive)
 {
     QTextDocument document;
-    RtfReader::Read(ReadBytes(kSharedFixtures + QStringLiteral("/pandoc-formatting.rtf")), document);
+    RtfReader::Read(ReadBytes(kCorpus + QStringLiteral("/pandoc-formatting.rtf")), document);
     EXPECT_EQ(FormatAt(document, QStringLiteral("bold")).fontWeight(), QFont::Bold);
     EXPECT_TRUE(FormatAt(document, QStringLiteral("italics")).fontItalic());
     EXPECT_TRUE(FormatAt(document, QStringLiteral("and italics")).fontItalic());
@@ -180,7 +159,7 @@ TEST(RtfReaderFixtures, HyperlinkFieldsLinkTheirResult)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         QTextDocument document;
-        RtfReader::Read(ReadBytes(kSharedFixtures + u'/' + QLatin1String(c.file)), document);
+        RtfReader::Read(ReadBytes(kCorpus + u'/' + QLatin1String(c.file)), document);
         const QTextCharFormat format = FormatAt(document, QLatin1String(c.text));
         EXPECT_TRUE(format.isAnchor());
         EXPECT_EQ(format.anchorHref(), QLatin1String(c.href));
@@ -190,7 +169,7 @@ TEST(RtfReaderFixtures, HyperlinkFieldsLinkTheirResult)
 TEST(RtfReaderFixtures, TablesBecomeTablesWithTheirCells)
 {
     QTextDocument document;
-    RtfReader::Read(ReadBytes(kSharedFixtures + QStringLiteral("/pandoc-table_simple.rtf")), document);
+    RtfReader::Read(ReadBytes(kCorpus + QStringLiteral("/pandoc-table_simple.rtf")), document);
     QTextCursor cursor = document.find(QStringLiteral("A"));
     ASSERT_FALSE(cursor.isNull());
     QTextTable* table = cursor.currentTable();
@@ -210,9 +189,8 @@ TEST(RtfReaderFixtures, TablesBecomeTablesWithTheirCells)
 TEST(RtfReaderFixtures, WordPadMetafilePicturesBecomePlaceholderBoxes)
 {
     QTextDocument document;
-    RtfReader::Read(ReadBytes(kSharedFixtures + QStringLiteral("/rtfpipe-ImageSize-wordpad-wmf.rtf")),
-                    document);
-    EXPECT_EQ(ImageCount(document), 2);
+    RtfReader::Read(ReadBytes(kCorpus + QStringLiteral("/rtfpipe-ImageSize-wordpad-wmf.rtf")), document);
+    EXPECT_EQ(Images(document).size(), 2);
 }
 
 TEST(RtfReaderSyntax, SmallCasesGiveTheExpectedText)
@@ -252,6 +230,69 @@ TEST(RtfReaderSyntax, SmallCasesGiveTheExpectedText)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rtf);
         EXPECT_EQ(PlainOf(QByteArray(c.rtf)).toStdString(), std::string(c.plain));
+    }
+}
+
+TEST(RtfReaderSyntax, SurrogatePairsJoinIntoOneCharacter)
+{
+    const struct
+    {
+        const char* rtf;
+        const char* plain;
+    } cases[] = {
+        // As a Mac word processor writes an emoji: the fallback of the first
+        // half is not the second half.
+        {"{\\rtf1 \\u55357 \\u56835 ?}", "\U0001F603"},
+        {"{\\rtf1\\uc0 \\u55357 \\u56835 x}", "\U0001F603x"},
+        {"{\\rtf1\\uc1 \\u-10179?\\u-8701? after}", "\U0001F603 after"},
+        {"{\\rtf1\\uc2 \\u55357\\'3f\\'3f\\u56835\\'3f\\'3f!}", "\U0001F603!"},
+        {"{\\rtf1 {\\uc0\\u55357}{\\uc0\\u56835}}", "\U0001F603"},
+        {"{\\rtf1\\uc1 \\u233\\'e9\\u8364\\'80}", "\u00E9\u20AC"},
+        // Halves without their partner stay visible as replacement characters.
+        {"{\\rtf1\\uc0 \\u55357 a}", "\uFFFDa"},
+        {"{\\rtf1\\uc0 \\u56835 a}", "\uFFFDa"},
+        {"{\\rtf1\\uc0 \\u55357 \\u55357 \\u56835 }", "\uFFFD\U0001F603"},
+        {"{\\rtf1\\uc0 \\u55357 }", "\uFFFD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        EXPECT_EQ(PlainOf(QByteArray(c.rtf)).toStdString(), std::string(c.plain));
+    }
+}
+
+// Bytes that Windows-1252 leaves undefined decode to C1 control characters,
+// which the writer leaves out: the reader leaves them out too, so a text
+// reads the same before and after it is saved.
+TEST(RtfReaderSyntax, ControlCharactersReadAsTheWriterWritesThem)
+{
+    const auto undefinedIn1252 = [](int byte) {
+        return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+    };
+    for (int code = 0x01; code <= 0xFF; ++code) {
+        const QByteArray hex = QByteArray::number(code, 16).rightJustified(2, '0');
+        const struct
+        {
+            QByteArray rtf;
+            bool dropped;
+        } forms[] = {
+            {"{\\rtf1\\ansi a\\'" + hex + "b}",
+             (code < 0x20 && code != '\t') || code == 0x7F || undefinedIn1252(code)},
+            {"{\\rtf1\\ansi\\uc0 a\\u" + QByteArray::number(code) + " b}",
+             (code < 0x20 && code != '\t') || (code >= 0x7F && code <= 0x9F)},
+        };
+        for (const auto& form : forms) {
+            SCOPED_TRACE(form.rtf.toStdString());
+            QTextDocument read;
+            RtfReader::Read(form.rtf, read);
+            const QString plain = RichText::SaveAsPlainText(read);
+            QTextDocument reread;
+            RtfReader::Read(RtfWriter::Write(read), reread);
+            EXPECT_EQ(RichText::SaveAsPlainText(reread).toStdString(), plain.toStdString());
+            if (form.dropped)
+                EXPECT_EQ(plain.toStdString(), "ab");
+            else
+                EXPECT_EQ(plain.size(), 3);
+        }
     }
 }
 
@@ -306,7 +347,7 @@ TEST(RtfReaderSyntax, PngPicturesAreShownAtTheirGoalSize)
     RtfReader::Read("{\\rtf1 x{\\pict\\pngblip\\picwgoal1500\\pichgoal750\\picscalex200 " + png.toHex() +
                         "}y}",
                     document);
-    EXPECT_EQ(ImageCount(document), 1);
+    EXPECT_EQ(Images(document).size(), 1);
     QTextCursor cursor(&document);
     cursor.setPosition(2);
     const QTextImageFormat format = cursor.charFormat().toImageFormat();

@@ -3,6 +3,7 @@
 // embedded, write-read-write gives the same text, and an empty-looking
 // document saves as the empty text.
 
+#include "common/richtextprobes.h"
 #include "richtext/richtext.h"
 #include "richtext/richtextimages.h"
 #include "richtext/rtfreader.h"
@@ -74,15 +75,6 @@ void BuildRichDocument(QTextDocument& document)
     cursor.insertImage(picture);
 }
 
-QTextCharFormat FormatOf(const QTextDocument& document, const QString& text)
-{
-    const QTextCursor found = document.find(text);
-    EXPECT_FALSE(found.isNull()) << text.toStdString();
-    QTextCursor at(found);
-    at.setPosition(found.selectionStart() + 1);
-    return at.charFormat();
-}
-
 } // namespace
 
 TEST(RtfWriter, WritesOneAsciiLineInWindows1252)
@@ -113,8 +105,8 @@ TEST(RtfWriter, ReadingBackGivesTheSameTextAndFormats)
               RichText::SaveAsPlainText(original).toStdString());
     EXPECT_EQ(RtfWriter::Write(reread).toStdString(), first.toStdString());
 
-    EXPECT_EQ(FormatOf(reread, QStringLiteral("bold")).fontWeight(), QFont::Bold);
-    const QTextCharFormat fancy = FormatOf(reread, QStringLiteral("fancy"));
+    EXPECT_EQ(FormatAt(reread, QStringLiteral("bold")).fontWeight(), QFont::Bold);
+    const QTextCharFormat fancy = FormatAt(reread, QStringLiteral("fancy"));
     EXPECT_EQ(fancy.fontFamilies().toStringList().value(0), QStringLiteral("Courier New"));
     EXPECT_EQ(fancy.fontPointSize(), 16.0);
     EXPECT_TRUE(fancy.fontItalic());
@@ -122,8 +114,8 @@ TEST(RtfWriter, ReadingBackGivesTheSameTextAndFormats)
     EXPECT_TRUE(fancy.fontStrikeOut());
     EXPECT_EQ(fancy.foreground().color(), QColor(200, 10, 20));
     EXPECT_EQ(fancy.background().color(), QColor(250, 250, 0));
-    EXPECT_EQ(FormatOf(reread, QStringLiteral("2")).verticalAlignment(), QTextCharFormat::AlignSuperScript);
-    EXPECT_EQ(FormatOf(reread, QStringLiteral("link")).anchorHref(),
+    EXPECT_EQ(FormatAt(reread, QStringLiteral("2")).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    EXPECT_EQ(FormatAt(reread, QStringLiteral("link")).anchorHref(),
               QStringLiteral("http://example.org/a?b=1"));
     const QTextBlockFormat centred =
         reread.findBlock(reread.find(QStringLiteral("caf")).position()).blockFormat();

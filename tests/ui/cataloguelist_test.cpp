@@ -3,6 +3,7 @@
 // entries without a file are left out, empty names read "No Name", and no
 // row cap hides documents that exist.
 
+#include "core/cataloguetransaction.h"
 #include "core/inidocument.h"
 #include "ui/main/cataloguelist.h"
 #include "ui/main/cataloguepage.h"
@@ -68,10 +69,13 @@ TEST(CatalogueList, RowsOfAFilterInCatalogueOrder)
 TEST(CatalogueList, ThePageListsEveryDocumentWithoutARowCap)
 {
     UiTestFolder f;
-    FileIoObj& tests = f.Ctx().Catalogue(Category::Test);
-    for (int i = 1; i <= 1200; ++i)
-        tests.AddEntry(CatalogueEntry{QStringLiteral("/x/T%1.TST").arg(i), QStringLiteral("Test %1").arg(i),
-                                      i % 2 ? QStringLiteral("Quiz") : QStringLiteral("quiz ")});
+    {
+        CatalogueTransaction tests(f.Ctx(), Category::Test);
+        for (int i = 1; i <= 1200; ++i)
+            tests.Add(CatalogueEntry{QStringLiteral("/x/T%1.TST").arg(i), QStringLiteral("Test %1").arg(i),
+                                     i % 2 ? QStringLiteral("Quiz") : QStringLiteral("quiz ")});
+        ASSERT_TRUE(tests.Commit());
+    }
     TTheMainForm form(f.Ctx());
     form.show();
     CataloguePage* page = form.DocumentPage(Category::Test);

@@ -5,7 +5,7 @@
 // teacher has read where it is and said so. The lists hear of every
 // committed change once, and of a failed or refused command not at all.
 
-#include "ui/dispatch/catalogueevents.h"
+#include "core/cataloguetransaction.h"
 #include "ui/main/cataloguepage.h"
 #include "ui/main/themainform.h"
 #include "ui/widgets/messageboxprompter.h"
@@ -65,7 +65,7 @@ struct DeleteFixture
     UiTestFolder f;
     DefaultNoPrompter prompter;
     TTheMainForm form{f.Ctx()};
-    QSignalSpy changes{&CatalogueEvents(f.Ctx()), &CatalogueNotifier::changed};
+    QSignalSpy changes{&f.Ctx().CatalogueEvents(), &CatalogueNotifier::changed};
 
     DeleteFixture()
     {
@@ -82,6 +82,7 @@ struct DeleteFixture
         ASSERT_TRUE(Tests()->SelectRow(row));
         for (bool answer : answers)
             prompter.Then(answer);
+        changes.clear();
         form.DeleteSelected(Category::Test);
         EXPECT_EQ(prompter.PendingReplies(), 0);
     }
@@ -162,9 +163,7 @@ TEST(DeletingDocuments, AFileOutsideTheDataFolderIsRemovedOnlyWhenTheTeacherSays
         QTemporaryDir elsewhere;
         const QString file = elsewhere.filePath(QStringLiteral("Unit 3.tst"));
         QFile(file).open(QIODevice::WriteOnly);
-        d.f.Ctx()
-            .Catalogue(Category::Test)
-            .AddEntry(CatalogueEntry{file, QStringLiteral("Unit 3"), QString()});
+        d.f.Catalogue(Category::Test, CatalogueEntry{file, QStringLiteral("Unit 3"), QString()});
         d.DeleteRow(0, {true, c.removeFile});
         const QString where =
             QStringLiteral("The file of Unit 3 is not in the Markwright data folder; it is\n") + file +
@@ -185,6 +184,7 @@ TEST(DeletingDocuments, OverWriteAndReportWarningsDefaultToNo)
     d.f.Ctx().Settings().registered = true;
     d.f.AddDocument(Category::Gbooks, QStringLiteral("Period 2"), QString());
     d.f.AddDocument(Category::Reports, QStringLiteral("Gradebook"), QString());
+    d.changes.clear();
     d.form.show();
     d.form.Pages()->setCurrentIndex(TTheMainForm::GradebooksPage);
     d.form.DocumentPage(Category::Gbooks)->SelectRow(0);

@@ -127,7 +127,7 @@ TEST(ImportWordCommand, EveryWayOutWithItsMessage)
             path = f.WriteFile(file, c.content);
         f.chosenFile = path;
         const int tests = f.Ctx().Catalogue(Category::Test).Count();
-        const QString currentFile = f.Ctx().CurrentFile(Category::Test);
+        const QString currentFile = CurrentTestFile(f.Ctx());
         f.AnswerDialog(c.ok);
         const FeatureResult result = f.Run();
         EXPECT_TRUE(f.dialogShown);
@@ -140,7 +140,7 @@ TEST(ImportWordCommand, EveryWayOutWithItsMessage)
         EXPECT_EQ(f.prompter.Texts(), expected);
         EXPECT_EQ(f.Ctx().Catalogue(Category::Test).Count(), tests + (c.done ? 1 : 0));
         if (!c.done)
-            EXPECT_EQ(f.Ctx().CurrentFile(Category::Test), currentFile);
+            EXPECT_EQ(CurrentTestFile(f.Ctx()), currentFile);
         if (c.chooserCalls) {
             EXPECT_EQ(f.filter, QStringLiteral("Rich Text Format Files (*.RTF *.rtf)"));
             EXPECT_EQ(f.suffix, QStringLiteral("RTF"));
@@ -242,7 +242,7 @@ TEST(ImportWordCommand, RealWordProcessorQuizBecomesAListedTest)
 
         // Saved, catalogued with an empty name, on disk in the master file,
         // and listed at once on the page that was showing.
-        const QString saved = f.Ctx().CurrentFile(Category::Test);
+        const QString saved = CurrentTestFile(f.Ctx());
         EXPECT_TRUE(QFile::exists(saved));
         FileIoObj& catalogue = f.Ctx().Catalogue(Category::Test);
         ASSERT_EQ(catalogue.Count(), entries + 1);

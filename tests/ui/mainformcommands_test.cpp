@@ -379,8 +379,7 @@ TEST(MainFormDocuments, BrowsedFilesAreCataloguedOnceExceptLessonPlans)
     EXPECT_EQ(f.calls.back().As<OpenLessonPlanRequest>().path, outside);
     EXPECT_EQ(f.calls.back().As<OpenLessonPlanRequest>().catalogueIndex, -1);
     // Every catalogue command leaves the master file written.
-    TMemIniFile2 onDisk(f.Ctx().Paths().master,
-                        TMemIniFile2::OpenOptions{f.Ctx().DataFolder(), nullptr, false});
+    TMemIniFile2 onDisk(f.Ctx().Paths().master, TMemIniFile2::OpenOptions{f.Ctx().DataFolder(), false});
     EXPECT_EQ(onDisk.ReadRaw(QStringLiteral("TESTs"), QStringLiteral("NT"), QString()), QStringLiteral("1"));
 }
 
@@ -389,7 +388,7 @@ TEST(MainFormDocuments, DeletingKeepsAFileThatAnotherEntryStillNames)
     UiTestFolder f;
     f.RecordAllFeatures();
     const QString file = f.AddDocument(Category::Test, QStringLiteral("Original"), QString());
-    f.Ctx().Catalogue(Category::Test).AddEntry(CatalogueEntry{file, QStringLiteral("Copy"), QString()});
+    f.Catalogue(Category::Test, CatalogueEntry{file, QStringLiteral("Copy"), QString()});
     TTheMainForm form(f.Ctx());
     form.show();
     CataloguePage* page = form.DocumentPage(Category::Test);

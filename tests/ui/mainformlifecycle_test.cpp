@@ -19,8 +19,7 @@ namespace {
 
 TMemIniFile2 MasterOnDisk(UiTestFolder& f)
 {
-    return TMemIniFile2(f.Ctx().Paths().master,
-                        TMemIniFile2::OpenOptions{f.Ctx().DataFolder(), nullptr, false});
+    return TMemIniFile2(f.Ctx().Paths().master, TMemIniFile2::OpenOptions{f.Ctx().DataFolder(), false});
 }
 
 TEST(MainFormShowing, CaptionsAndTheWrittenMasterFile)
@@ -86,9 +85,7 @@ TEST(MainFormClosing, RunsItsStepsInOrder)
         TTheMainForm form(f.Ctx());
         form.show();
         form.Pages()->setCurrentIndex(TTheMainForm::ReportsPage);
-        f.Ctx()
-            .Catalogue(Category::Test)
-            .AddEntry(CatalogueEntry{QStringLiteral("/x/N.TST"), QStringLiteral("New"), {}});
+        f.Catalogue(Category::Test, CatalogueEntry{QStringLiteral("/x/N.TST"), QStringLiteral("New"), {}});
         EXPECT_TRUE(form.close());
     }
     EXPECT_TRUE(f.prompter.Messages().isEmpty())
@@ -131,6 +128,9 @@ TEST(MainFormClosing, AFailedMasterWriteIsReportedAndTheProgramStillCloses)
     // A folder where the master file should be: no write can replace it.
     QFile::remove(f.Ctx().Paths().master);
     ASSERT_TRUE(QDir().mkpath(f.Ctx().Paths().master + QStringLiteral("/blocked")));
+    // Only a master file that changed is written at close.
+    f.Ctx().Master().WriteRaw(QStringLiteral("GLOBALSETUP"), QStringLiteral("SCHN"),
+                              QStringLiteral("Changed"));
     f.prompter.Clear();
     EXPECT_TRUE(form.close());
     EXPECT_TRUE(

@@ -4,6 +4,7 @@
 // lists say how to get a first document, commands have tooltips, and the
 // side bar takes one stop of the Tab key with the arrows moving inside it.
 
+#include "core/cataloguetransaction.h"
 #include "ui/io/importrtfdialog.h"
 #include "ui/main/cataloguepage.h"
 #include "ui/main/selecttest.h"
@@ -192,7 +193,11 @@ TEST(MainFormShell, EmptyListsSayHowToBegin)
     }
     EXPECT_EQ(QSet<QString>(hints.begin(), hints.end()).size(), hints.size());
     TSelectTest openTest(f.Ctx());
-    f.Ctx().Catalogue(Category::Test).DeleteEntry(1);
+    {
+        CatalogueTransaction transaction(f.Ctx(), Category::Test);
+        transaction.Remove(1);
+        ASSERT_TRUE(transaction.Commit().Ok());
+    }
     openTest.Page()->ResetFilter();
     EXPECT_TRUE(openTest.Page()->HintShown());
     EXPECT_TRUE(openTest.Page()->EmptyHint().startsWith(QLatin1String("No tests yet")));

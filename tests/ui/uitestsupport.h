@@ -108,7 +108,7 @@ struct UiTestFolder : TestDataFolder
             out.open(QIODevice::WriteOnly);
             out.write("[Main]\r\n");
         }
-        catalogue.AddEntry(CatalogueEntry{file, name, categoryText});
+        Catalogue(category, CatalogueEntry{file, name, categoryText});
         return file;
     }
 };

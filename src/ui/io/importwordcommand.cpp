@@ -3,8 +3,8 @@
 #include "core/appcontext.h"
 #include "core/fileutil.h"
 #include "core/prompter.h"
+#include "io/documentsniff.h"
 #include "io/testdocumentimport.h"
-#include "ui/dispatch/catalogueevents.h"
 #include "ui/io/importrtfdialog.h"
 
 #include <QApplication>
@@ -21,7 +21,6 @@ namespace {
 // Documents from this size on take long enough to cut that the user should
 // see the program is working.
 constexpr qint64 kLongDocumentBytes = 64 * 1024;
-constexpr qint64 kSniffBytes = 4096;
 
 // Shows "Importing ..." with a bar and Cancel while a long document is cut
 // into a test. The import tells its outcome through the prompter, so every
@@ -127,17 +126,6 @@ QString RtfFileFilter()
     return QStringLiteral("Rich Text Format Files (*.RTF *.rtf)");
 }
 
-bool IsBinaryDocument(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false; // the import tells that it cannot read it
-    const QByteArray head = file.read(kSniffBytes);
-    if (head.startsWith("{\\rtf") || head.startsWith("\xEF\xBB\xBF{\\rtf"))
-        return false;
-    return head.contains('\0');
-}
-
 QString NotRtfMessage(const QString& path)
 {
     return QStringLiteral("Sorry, ") + path +
@@ -163,7 +151,7 @@ FeatureResult ImportWordDocument(AppContext& context, TImportRTF& dialog, QWidge
     }
     // Read as plain text, a .doc or .docx would become a test of garbage,
     // saved and listed with the teacher's real tests.
-    if (IsBinaryDocument(path)) {
+    if (DocumentSniff::IsBinaryDocument(path)) {
         context.GetPrompter().Inform(NotRtfMessage(path));
         return {};
     }
@@ -177,7 +165,6 @@ FeatureResult ImportWordDocument(AppContext& context, TImportRTF& dialog, QWidge
     // A cancelled import saved and catalogued nothing.
     if (outcome != ImportOutcome::Imported)
         return {};
-    NotifyCatalogueChanged(context, Category::Test);
     FeatureResult result;
     result.done = true;
     return result;

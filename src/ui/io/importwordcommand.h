@@ -25,8 +25,5 @@ FeatureResult ImportWordDocument(AppContext& context, TImportRTF& dialog, QWidge
 // names are case-sensitive and word processors write ".rtf".
 QString RtfFileFilter();
 
-// True for a document no word processor writes as text (a .doc or .docx
-// file chosen by mistake): not RTF and holding NUL bytes near its start.
-bool IsBinaryDocument(const QString& path);
 // "Sorry, <path> is not a Rich Text Format file. ..."
 QString NotRtfMessage(const QString& path);

@@ -1,12 +1,13 @@
 #include "ui/main/cataloguecommands.h"
 
 #include "core/appcontext.h"
+#include "core/cataloguetransaction.h"
+#include "core/documentfiles.h"
 #include "core/fileutil.h"
-#include "core/inidocument.h"
+#include "core/messages.h"
 #include "core/prompter.h"
 #include "core/settings.h"
 #include "core/textutil.h"
-#include "ui/dispatch/catalogueevents.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,12 +22,6 @@ Prompter& Ask(AppContext& context)
 {
     return context.GetPrompter();
 }
-
-struct RemoveResult
-{
-    enum Outcome { Trashed, Deleted, Failed } outcome = Failed;
-    QString error;
-};
 
 // True when `path` lies in a trash's "files" folder ("Trash/files",
 // ".Trash/<uid>/files" or ".Trash-<uid>/files").
@@ -43,11 +38,13 @@ bool InTrash(const QString& path)
     return up.dirName() == QLatin1String(".Trash");
 }
 
-// Moves a document to the desktop's trash; where there is none, deletes it.
-RemoveResult RemoveDocumentFile(const QString& path)
+// RemoveDocumentFile, guarded: where Qt cannot set up the trash it puts
+// the file into "files" and "info" folders of the working directory and
+// still reports success. Such a file is put back and deleted instead.
+RemoveResult MoveToTrashOrDelete(const QString& path)
 {
     if (!QFileInfo::exists(path))
-        return {RemoveResult::Deleted, {}};
+        return {RemoveResult::Missing, {}};
     // Without the data home Qt cannot set up the trash and puts "files" and
     // "info" folders into the working directory instead.
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
@@ -70,13 +67,6 @@ RemoveResult RemoveDocumentFile(const QString& path)
     if (file.remove())
         return {RemoveResult::Deleted, {}};
     return {RemoveResult::Failed, file.errorString()};
-}
-
-bool IsInsideDataFolder(const AppContext& context, const QString& path)
-{
-    const QString folder = QDir::cleanPath(QFileInfo(context.DataFolder()).absoluteFilePath());
-    const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return file.startsWith(folder + QLatin1Char('/'));
 }
 
 bool NamedByAnotherEntry(const FileIoObj& catalogue, int index)
@@ -105,12 +95,14 @@ bool RemoveFileOf(AppContext& context, const CatalogueEntry& entry, const QStrin
                            "No takes the entry off the list and leaves the file "
                            "where it is.")))
         return true;
-    const RemoveResult removed = RemoveDocumentFile(entry.fileName);
+    const RemoveResult removed = MoveToTrashOrDelete(entry.fileName);
     switch (removed.outcome) {
     case RemoveResult::Trashed:
         Ask(context).Inform(rowText +
                             QStringLiteral(" was moved to the trash, from where it can be restored:\n") +
                             entry.fileName);
+        return true;
+    case RemoveResult::Missing:
         return true;
     case RemoveResult::Deleted:
         Ask(context).Inform(rowText +
@@ -123,6 +115,14 @@ bool RemoveFileOf(AppContext& context, const CatalogueEntry& entry, const QStrin
     Ask(context).Inform(rowText + QStringLiteral(" could not be deleted, so it stays in the list.\n") +
                         entry.fileName + QStringLiteral(": ") + removed.error);
     return false;
+}
+
+// Commits a catalogue change; a master file that could not be written is
+// reported (the change stays in memory and is written with the next one).
+void CommitAndReport(AppContext& context, CatalogueTransaction& transaction)
+{
+    if (const Status committed = transaction.Commit(); !committed)
+        Ask(context).Inform(CouldNotWriteMessage(context.Paths().master, committed));
 }
 
 } // namespace
@@ -159,7 +159,7 @@ FeatureResult OpenFile(AppContext& context, Category category, const QString& pa
         FeatureResult result = dispatch.Run(context, OpenGradebookRequest{path}, parent);
         if (result.done) {
             context.Settings().lastClassFile = path;
-            SaveSettings(context);
+            static_cast<void>(SaveSettings(context));
         }
         return result;
     }
@@ -237,8 +237,9 @@ FeatureResult Browse(AppContext& context, Category category, QWidget* parent)
         if (index < 0) {
             const QString name =
                 category == Category::Reports ? QStringLiteral("Report") : QStringLiteral("New Test");
-            index = catalogue.AddEntry(CatalogueEntry{path, name, QString()});
-            NotifyCatalogueChanged(context, category);
+            CatalogueTransaction transaction(context, category);
+            index = transaction.Add(CatalogueEntry{path, name, QString()});
+            CommitAndReport(context, transaction);
         }
     }
     return OpenFile(context, category, path, index, parent);
@@ -282,13 +283,13 @@ bool Delete(AppContext& context, Category category, int index, const QString& ro
                            "exams, before you delete the actual exam."));
         return false;
     }
-    FileIoObj& catalogue = context.Catalogue(category);
     // Another entry may still name the same file (it was browsed twice):
-    // the file stays for it.
-    if (!NamedByAnotherEntry(catalogue, index) && !RemoveFileOf(context, entry, rowText))
+    // the file stays for it. A file that cannot be removed keeps its entry.
+    if (!NamedByAnotherEntry(context.Catalogue(category), index) && !RemoveFileOf(context, entry, rowText))
         return false;
-    catalogue.DeleteEntry(index);
-    NotifyCatalogueChanged(context, category);
+    CatalogueTransaction transaction(context, category);
+    transaction.Remove(index);
+    CommitAndReport(context, transaction);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/main/cataloguepage.h"
 
-#include "ui/dispatch/catalogueevents.h"
+#include "core/appcontext.h"
+#include "core/cataloguetransaction.h"
 #include "ui/main/cataloguelistmodel.h"
 #include "ui/widgets/emptylisthint.h"
 
@@ -57,7 +58,7 @@ CataloguePage::CataloguePage(AppContext& context, Category category, CatalogueLi
     m_list->installEventFilter(this);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateSelectionButtons(); });
-    connect(&CatalogueEvents(context), &CatalogueNotifier::changed, this, [this](Category changed) {
+    connect(&context.CatalogueEvents(), &CatalogueNotifier::changed, this, [this](Category changed) {
         if (changed == m_category)
             Refill();
     });

@@ -4,6 +4,7 @@
 #include "core/fileutil.h"
 #include "core/inidocument.h"
 #include "core/prompter.h"
+#include "exams/teststate.h"
 #include "ui/main/cataloguecommands.h"
 #include "ui/main/cataloguepage.h"
 
@@ -78,7 +79,7 @@ void TSelectTest::CreateNewTest()
 
 void TSelectTest::BrowseForTest()
 {
-    const QString current = m_context.CurrentFile(Category::Test);
+    const QString current = CurrentTestFile(m_context);
     const QString start = FileExists(current) ? current : m_context.Catalogue(Category::Test).Folder();
     const QString path = FeatureDispatch::Of(m_context).ChooseOpenFile(
         this, QStringLiteral("Open Test"), start, CatalogueCommands::BrowseFilter(Category::Test),

@@ -95,11 +95,6 @@ void SupportPane::SetVersionOutdated(bool outdated)
     m_oldVersionLink->setVisible(outdated);
 }
 
-QString SupportPane::ProgramCaption() const
-{
-    return m_programCaption->text();
-}
-
 void SupportPane::Send()
 {
     if (!m_commands

@@ -21,7 +21,6 @@ public:
     // The "From:" line from the settings.
     void ShowSender();
     void SetVersionOutdated(bool outdated);
-    QString ProgramCaption() const;
 
 signals:
     // The message went to support.

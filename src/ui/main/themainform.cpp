@@ -1,10 +1,10 @@
 #include "ui/main/themainform.h"
 
 #include "core/appcontext.h"
+#include "core/messages.h"
 #include "core/prompter.h"
 #include "core/shutdown.h"
 #include "core/startup.h"
-#include "ui/dispatch/catalogueevents.h"
 #include "ui/main/advertpane.h"
 #include "ui/main/appicon.h"
 #include "ui/main/custompane.h"
@@ -15,6 +15,7 @@
 #include "ui/main/selecttest.h"
 #include "ui/main/serverbackuppane.h"
 #include "ui/main/supportpane.h"
+#include "ui/widgets/aboutdialog.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
@@ -292,8 +292,8 @@ void TTheMainForm::BuildMenus()
     addAction(help, QStringLiteral("&FAQ"), QKeySequence(),
               [commands] { commands->OpenSiteDocument(QStringLiteral("/faq.htm")); });
     help->addSeparator();
-    QAction* about =
-        addAction(help, QStringLiteral("&About Markwright"), QKeySequence(), [this] { ShowAbout(); });
+    QAction* about = addAction(help, QStringLiteral("&About Markwright"), QKeySequence(),
+                               [this] { ShowAboutDialog(this); });
     about->setMenuRole(QAction::AboutRole);
 }
 
@@ -348,7 +348,8 @@ void TTheMainForm::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     ApplyCaptions();
-    SaveMasterFile(m_context);
+    if (const Status saved = m_context.SaveMaster(); !saved)
+        m_context.GetPrompter().Inform(CouldNotWriteMessage(m_context.Paths().master, saved));
     if (!m_shownOnce) {
         m_shownOnce = true;
         const int remembered = m_context.Settings().lastMainPage;
@@ -425,20 +426,6 @@ void TTheMainForm::DeleteSelected(Category category)
 {
     if (DocumentsPane* pane = DocumentsOf(category))
         pane->DeleteSelected();
-}
-
-void TTheMainForm::ShowAbout()
-{
-    QMessageBox box(this);
-    box.setWindowTitle(QStringLiteral("About ") + Build::kProductName);
-    box.setIconPixmap(ApplicationIcon().pixmap(64, 64));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(m_support->ProgramCaption());
-    box.setInformativeText(
-        QStringLiteral("Tests, gradebooks, grading, reports and lesson plans for teachers.\n"
-                       "Data folder: ") +
-        m_context.DataFolder());
-    box.exec();
 }
 
 int TTheMainForm::PageToRemember(AppContext& context, int currentPage)

@@ -92,7 +92,6 @@ private:
     void PageShown(int page);
     void EditorOpened(QWidget* editor);
     void RunCloseSequence();
-    void ShowAbout();
 
     AppContext& m_context;
     MainCommands* m_commands;
