@@ -190,9 +190,12 @@ struct ExportRequest
 {
     static constexpr Feature kFeature = Feature::Export;
 };
+// The import/export driver editor, on the driver file `path` (empty: the
+// list of drivers).
 struct EditDriversRequest
 {
     static constexpr Feature kFeature = Feature::EditDrivers;
+    QString path;
 };
 struct ImportWordDocumentRequest
 {

@@ -168,7 +168,7 @@ FeatureResult OpenFile(AppContext& context, Category category, const QString& pa
     case Category::Lessons:
         return dispatch.Run(context, OpenLessonPlanRequest{path, index}, parent);
     case Category::Drivers:
-        return dispatch.Run(context, EditDriversRequest{}, parent);
+        return dispatch.Run(context, EditDriversRequest{path}, parent);
     }
     return {};
 }

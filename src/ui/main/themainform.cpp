@@ -6,7 +6,6 @@
 #include "core/shutdown.h"
 #include "core/startup.h"
 #include "ui/main/advertpane.h"
-#include "ui/main/appicon.h"
 #include "ui/main/custompane.h"
 #include "ui/main/documentspane.h"
 #include "ui/main/gradedexamspane.h"
@@ -16,6 +15,7 @@
 #include "ui/main/serverbackuppane.h"
 #include "ui/main/supportpane.h"
 #include "ui/widgets/aboutdialog.h"
+#include "ui/widgets/appicon.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "ui/widgets/aboutdialog.h"
 
 #include "core/appcontext.h"
+#include "ui/widgets/appicon.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -25,8 +25,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("About ") + Build::kProductName);
 
     m_icon = new QLabel(this);
-    // The program's icon, set once by the program entry.
-    m_icon->setPixmap(QApplication::windowIcon().pixmap(96, 96));
+    m_icon->setPixmap(ApplicationIcon().pixmap(96, 96));
     m_icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     auto* name = TextLabel(Build::kProductName, this);

@@ -1,4 +1,4 @@
-#include "ui/main/appicon.h"
+#include "ui/widgets/appicon.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,2 +1,0 @@
-[Main]
-TestName=One
