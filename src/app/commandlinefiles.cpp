@@ -2,7 +2,7 @@
 
 #include "core/appcontext.h"
 #include "core/prompter.h"
-#include "ui/main/featuredispatch.h"
+#include "ui/dispatch/featuredispatch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,21 +10,21 @@
 
 namespace {
 
-Feature OpenFeature(Category category)
+FeatureRequest OpenRequest(Category category, const QString& path, int catalogueIndex)
 {
     switch (category) {
     case Category::Test:
-        return Feature::OpenTest;
+        return OpenTestRequest{path};
     case Category::Gbooks:
-        return Feature::OpenGradebook;
+        return OpenGradebookRequest{path};
     case Category::Reports:
-        return Feature::OpenReport;
+        return OpenReportRequest{path, catalogueIndex};
     case Category::Lessons:
-        return Feature::OpenLessonPlan;
+        return OpenLessonPlanRequest{path, catalogueIndex};
     case Category::Drivers:
         break;
     }
-    return Feature::EditDrivers;
+    return EditDriversRequest{path};
 }
 
 QString UnknownKindMessage(const QString& path)
@@ -93,11 +93,10 @@ int OpenCommandLineFiles(AppContext& context, const QStringList& paths, QWidget*
                     .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(info.absolutePath())));
             continue;
         }
-        FeatureRequest request;
-        request.fileName = info.absoluteFilePath();
-        request.catalogueIndex = context.Catalogue(*category).FindByFile(request.fileName);
-        request.parent = parent;
-        if (FeatureDispatch::Of(context).Run(context, OpenFeature(*category), request).done)
+        const QString file = info.absoluteFilePath();
+        const FeatureRequest request =
+            OpenRequest(*category, file, context.Catalogue(*category).FindByFile(file));
+        if (FeatureDispatch::Of(context).Run(context, request, parent).done)
             ++opened;
     }
     return opened;

@@ -24,6 +24,10 @@ public:
 
     // A Yes/No box; true only for Yes.
     virtual bool AskYesNo(const QString& question) = 0;
+    // A Yes/No box for a question whose Yes destroys something (a delete, an
+    // over-write): No is the default button, so Enter means No. True only
+    // for Yes.
+    virtual bool AskYesNoDefaultNo(const QString& question) { return AskYesNo(question); }
     virtual Answer AskYesNoCancel(const QString& question) = 0;
     // A message box with OK.
     virtual void Inform(const QString& message) = 0;

@@ -1,7 +1,7 @@
 #include "app/commandlinefiles.h"
 #include "common/testdatafolder.h"
 #include "core/startup.h"
-#include "ui/main/featuredispatch.h"
+#include "ui/dispatch/featuredispatch.h"
 
 #include <QDir>
 #include <QUrl>
@@ -17,6 +17,18 @@ struct OpenFolder : TestDataFolder
     {
         Feature feature;
         FeatureRequest request;
+        // The file the editor was asked to open.
+        QString Path() const
+        {
+            return std::visit(
+                [](const auto& r) {
+                    if constexpr (requires { r.path; })
+                        return r.path;
+                    else
+                        return QString();
+                },
+                request);
+        }
     };
     std::vector<Call> calls;
 
@@ -26,13 +38,13 @@ struct OpenFolder : TestDataFolder
         prompter.Clear();
         for (Feature feature : {Feature::OpenTest, Feature::OpenGradebook, Feature::OpenReport,
                                 Feature::OpenLessonPlan, Feature::EditDrivers})
-            FeatureDispatch::Of(Ctx()).Register(feature,
-                                                [this, feature](AppContext&, const FeatureRequest& r) {
-                                                    calls.push_back(Call{feature, r});
-                                                    FeatureResult result;
-                                                    result.done = true;
-                                                    return result;
-                                                });
+            FeatureDispatch::Of(Ctx()).Register(
+                feature, [this, feature](AppContext&, const FeatureRequest& r, QWidget*) {
+                    calls.push_back(Call{feature, r});
+                    FeatureResult result;
+                    result.done = true;
+                    return result;
+                });
     }
 };
 
@@ -77,7 +89,7 @@ TEST(CommandLineFiles, EachKindOpensInItsEditorAndOthersAreRefusedByName)
             EXPECT_EQ(opened, 1);
             ASSERT_EQ(folder.calls.size(), 1u);
             EXPECT_EQ(folder.calls[0].feature, *c.feature);
-            EXPECT_EQ(folder.calls[0].request.fileName, path);
+            EXPECT_EQ(folder.calls[0].Path(), path);
             EXPECT_TRUE(folder.prompter.Messages().isEmpty())
                 << qPrintable(folder.prompter.Messages().join('\n'));
         } else {
@@ -100,8 +112,8 @@ TEST(CommandLineFiles, SeveralFilesOpenInOrderAndARefusedOneDoesNotStopTheRest)
     EXPECT_EQ(OpenCommandLineFiles(folder.Ctx(), {test, text, book}, nullptr), 2);
 
     ASSERT_EQ(folder.calls.size(), 2u);
-    EXPECT_EQ(folder.calls[0].request.fileName, test);
-    EXPECT_EQ(folder.calls[1].request.fileName, book);
+    EXPECT_EQ(folder.calls[0].Path(), test);
+    EXPECT_EQ(folder.calls[1].Path(), book);
     EXPECT_EQ(folder.prompter.Messages().size(), 1);
 }
 

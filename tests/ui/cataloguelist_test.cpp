@@ -22,8 +22,9 @@ CatalogueEntry Entry(const char* file, const char* name, const char* category)
 }
 
 const std::vector<CatalogueEntry> kEntries = {
-    Entry("a.tst", "Cells  ", "Quiz"),  Entry("b.tst", "", "quiz "),        Entry("c.tst", "Fractions", "Homework"),
-    Entry("", "No file", "Lab"),        Entry("e.tst", "Spelling", ""),     Entry("f.tst", "Final", "QUIZ"),
+    Entry("a.tst", "Cells  ", "Quiz"),       Entry("b.tst", "", "quiz "),
+    Entry("c.tst", "Fractions", "Homework"), Entry("", "No file", "Lab"),
+    Entry("e.tst", "Spelling", ""),          Entry("f.tst", "Final", "QUIZ"),
 };
 
 QStringList Texts(const std::vector<CatalogueRow>& rows)
@@ -113,9 +114,10 @@ TEST(CatalogueList, ReadsEntriesAsTheCatalogueDoes)
     UiTestFolder f;
     TMemIniFile2& master = f.Ctx().Master();
     master.WriteRaw(QStringLiteral("TESTs"), QStringLiteral("NT"), QStringLiteral("4"));
-    master.LoadFromText(master.ToText() + QStringLiteral("[test1]\r\nfn=/a.tst\r\nN=Two~!~@!a1~lines\r\nN=second\r\n"
-                                                         "C=Quiz=Test\r\nX=1\r\n"
-                                                         "[TEST2]\r\nFN=/b.tst\r\n[TEST4]\r\nN=no file\r\n"));
+    master.LoadFromText(master.ToText() +
+                        QStringLiteral("[test1]\r\nfn=/a.tst\r\nN=Two~!~@!a1~lines\r\nN=second\r\n"
+                                       "C=Quiz=Test\r\nX=1\r\n"
+                                       "[TEST2]\r\nFN=/b.tst\r\n[TEST4]\r\nN=no file\r\n"));
     const std::vector<CatalogueEntry> entries = ReadCatalogue(f.Ctx(), Category::Test);
     ASSERT_EQ(entries.size(), 4u);
     for (int i = 1; i <= 4; ++i) {

@@ -16,9 +16,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QDir>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
@@ -82,9 +82,7 @@ struct ImportFolder : UiTestFolder
 
     FeatureResult Run(QWidget* parent = nullptr)
     {
-        FeatureRequest request;
-        request.parent = parent;
-        return FeatureDispatch::Of(Ctx()).Run(Ctx(), Feature::ImportWordDocument, request);
+        return FeatureDispatch::Of(Ctx()).Run(Ctx(), ImportWordDocumentRequest{}, parent);
     }
 };
 
@@ -154,7 +152,7 @@ TEST(ImportWordCommand, PlainTextUsesTheMarkersTyped)
 {
     ImportFolder f;
     f.chosenFile = f.WriteFile(QStringLiteral("quiz.txt"),
-                         "Part: Read\r\nQ1) Sky?\r\n(a) blue\r\n(b) red\r\n$S$ 2. kept\r\n");
+                               "Part: Read\r\nQ1) Sky?\r\n(a) blue\r\n(b) red\r\n$S$ 2. kept\r\n");
     ImportMarkers markers;
     markers.section = QStringLiteral("Part:");
     markers.question = QStringLiteral("Q<#>)");
@@ -197,7 +195,8 @@ TEST(ImportWordCommand, RealWordProcessorQuizBecomesAListedTest)
         // The main window's Tools menu reaches the command as the Custom page does.
         QAction* command = nullptr;
         for (QAction* action : form.menuBar()->findChildren<QAction*>())
-            if (action->text() == QLatin1String("Import Exam from Word to Markwright Exam"))
+            if (QString(action->text()).remove(QLatin1Char('&')) ==
+                QLatin1String("Import Exam from Word to Markwright Exam"))
                 command = action;
         ASSERT_NE(command, nullptr);
         command->trigger();
@@ -334,7 +333,8 @@ TEST(ImportWordCommand, CancelInTheProgressWindowSavesNothing)
     f.onChoose = [&] {
         QTimer::singleShot(0, [&] {
             for (QWidget* widget : QApplication::topLevelWidgets())
-                if (auto* progress = qobject_cast<QProgressDialog*>(widget); progress && progress->isVisible())
+                if (auto* progress = qobject_cast<QProgressDialog*>(widget);
+                    progress && progress->isVisible())
                     progress->cancel();
         });
     };

@@ -19,7 +19,8 @@ QStringList Texts(const TImportRTF& dialog)
 {
     QStringList texts;
     for (const QLabel* label : dialog.findChildren<QLabel*>())
-        texts << label->text();
+        texts << (label->buddy() ? QString(label->text()).remove(QLatin1Char('&'))
+                                 : label->text()); // as shown
     for (const QGroupBox* box : dialog.findChildren<QGroupBox*>())
         texts << box->title();
     return texts;

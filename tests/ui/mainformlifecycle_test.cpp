@@ -40,11 +40,13 @@ TEST(MainFormShowing, CaptionsAndTheWrittenMasterFile)
                     ->text()
                     .startsWith(QStringLiteral("Backup ")));
     // Showing writes the master file.
-    EXPECT_EQ(MasterOnDisk(f).ReadRaw(QStringLiteral("TESTs"), QStringLiteral("NT"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(MasterOnDisk(f).ReadRaw(QStringLiteral("TESTs"), QStringLiteral("NT"), QString()),
+              QStringLiteral("1"));
 
     form.Pages()->setCurrentIndex(TTheMainForm::SupportPage);
     EXPECT_EQ(form.SideBar()->currentIndex(), 2); // the "Help" folder
-    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("from"))->text(), QStringLiteral("pat@school.example (Pat Doe)"));
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("from"))->text(),
+              QStringLiteral("pat@school.example (Pat Doe)"));
 }
 
 TEST(MainFormShowing, TheFirstShowingRestoresTheRememberedPage)
@@ -86,7 +88,8 @@ TEST(MainFormClosing, RunsItsStepsInOrder)
         f.Catalogue(Category::Test, CatalogueEntry{QStringLiteral("/x/N.TST"), QStringLiteral("New"), {}});
         EXPECT_TRUE(form.close());
     }
-    EXPECT_TRUE(f.prompter.Messages().isEmpty()) << f.prompter.Messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(f.prompter.Messages().isEmpty())
+        << f.prompter.Messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(f.CalledFeatures(), (QList<Feature>{Feature::ConfirmClose, Feature::StopServerConnection}));
     for (const QString& file : f.Ctx().Paths().serverDataFiles)
         EXPECT_FALSE(FileExists(file)) << file.toStdString();
@@ -98,7 +101,8 @@ TEST(MainFormClosing, RunsItsStepsInOrder)
     TMemIniFile2 master = MasterOnDisk(f);
     EXPECT_EQ(master.ReadRaw(QStringLiteral("TESTs"), QStringLiteral("NT"), QString()), QStringLiteral("2"));
     const int lpi = master.ReadRaw(QStringLiteral("GLOBALSETUP"), QStringLiteral("LPI"), QString()).toInt();
-    EXPECT_TRUE(lpi == TTheMainForm::ReportsPage || lpi == TTheMainForm::CustomPage || lpi == TTheMainForm::ProPage);
+    EXPECT_TRUE(lpi == TTheMainForm::ReportsPage || lpi == TTheMainForm::CustomPage ||
+                lpi == TTheMainForm::ProPage);
 }
 
 TEST(MainFormClosing, ARefusedCloseChangesNothing)
@@ -125,13 +129,15 @@ TEST(MainFormClosing, AFailedMasterWriteIsReportedAndTheProgramStillCloses)
     QFile::remove(f.Ctx().Paths().master);
     ASSERT_TRUE(QDir().mkpath(f.Ctx().Paths().master + QStringLiteral("/blocked")));
     // Only a master file that changed is written at close.
-    f.Ctx().Master().WriteRaw(QStringLiteral("GLOBALSETUP"), QStringLiteral("SCHN"), QStringLiteral("Changed"));
+    f.Ctx().Master().WriteRaw(QStringLiteral("GLOBALSETUP"), QStringLiteral("SCHN"),
+                              QStringLiteral("Changed"));
     f.prompter.Clear();
     EXPECT_TRUE(form.close());
-    EXPECT_TRUE(f.prompter.Messages().contains(QStringLiteral("The master file [") + f.Ctx().Paths().master +
-                                               QStringLiteral("] could not be written, so the changes to the "
-                                                              "document lists and settings since it was last "
-                                                              "written are lost. Markwright will now close.")))
+    EXPECT_TRUE(
+        f.prompter.Messages().contains(QStringLiteral("The master file [") + f.Ctx().Paths().master +
+                                       QStringLiteral("] could not be written, so the changes to the "
+                                                      "document lists and settings since it was last "
+                                                      "written are lost. Markwright will now close.")))
         << f.prompter.Messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(FileExists(f.Ctx().Paths().serverDataFiles.first()));
     EXPECT_TRUE(f.CalledFeatures().contains(Feature::StopServerConnection));

@@ -3,6 +3,7 @@
 // reaches its operation with the selected document, and every command with
 // no operation in this build says so instead of doing nothing.
 
+#include "core/dateutil.h"
 #include "ui/main/cataloguepage.h"
 #include "ui/main/themainform.h"
 #include "uitestsupport.h"
@@ -18,8 +19,8 @@
 
 namespace {
 
-const QString kRegisterFirst = QStringLiteral(
-    "Before you can use this internet command, you need to send your registration information to the server.");
+const QString kRegisterFirst = QStringLiteral("Before you can use this internet command, you need to send "
+                                              "your registration information to the server.");
 
 struct OnlineCase
 {
@@ -37,47 +38,183 @@ struct OnlineCase
 std::vector<OnlineCase> Cases()
 {
     const QString sendToTeacher = QStringLiteral("Would you like to send your exam to another teacher?");
-    const QString getQuestion = QStringLiteral(
-        "This function retrieves the gradebook information posted on-line for this class. The data you have on-disk "
-        "will be erased.  If you do not want to over-write your data on disk with the data from the web, then do not "
-        "continue.  Do you want to continue?");
+    const QString getQuestion = QStringLiteral("This function retrieves the gradebook information posted "
+                                               "on-line for this class. The data you have on-disk "
+                                               "will be erased.  If you do not want to over-write your data "
+                                               "on disk with the data from the web, then do not "
+                                               "continue.  Do you want to continue?");
     return {
-        {"post a test without a selection", TTheMainForm::ExamsPage, "postTest", true, false, -1, {},
-         {"Please select an exam first and then click post to internet."}, {}},
-        {"post a test without an account", TTheMainForm::ExamsPage, "postTest", false, false, 0, {},
-         {kRegisterFirst}, {Feature::Registration}},
-        {"post a test after registering", TTheMainForm::ExamsPage, "postTest", false, true, 0, {false},
-         {kRegisterFirst, sendToTeacher}, {Feature::Registration, Feature::PostTest}},
-        {"post a test and send it on", TTheMainForm::ExamsPage, "postTest", true, false, 0, {true}, {sendToTeacher},
+        {"post a test without a selection",
+         TTheMainForm::ExamsPage,
+         "postTest",
+         true,
+         false,
+         -1,
+         {},
+         {"Please select an exam first and then click post to internet."},
+         {}},
+        {"post a test without an account",
+         TTheMainForm::ExamsPage,
+         "postTest",
+         false,
+         false,
+         0,
+         {},
+         {kRegisterFirst},
+         {Feature::Registration}},
+        {"post a test after registering",
+         TTheMainForm::ExamsPage,
+         "postTest",
+         false,
+         true,
+         0,
+         {false},
+         {kRegisterFirst, sendToTeacher},
+         {Feature::Registration, Feature::PostTest}},
+        {"post a test and send it on",
+         TTheMainForm::ExamsPage,
+         "postTest",
+         true,
+         false,
+         0,
+         {true},
+         {sendToTeacher},
          {Feature::PostTest, Feature::SendFile}},
-        {"e-mail a file without a selection", TTheMainForm::ExamsPage, "emailFile", true, false, -1, {},
-         {"No file selected."}, {}},
-        {"e-mail a report", TTheMainForm::ReportsPage, "emailFile", true, false, 0, {}, {}, {Feature::SendFile}},
-        {"post a gradebook without a selection", TTheMainForm::GradebooksPage, "postGradebook", true, false, -1, {},
-         {"Please select a gradebook first."}, {}},
-        {"post a gradebook", TTheMainForm::GradebooksPage, "postGradebook", true, false, 0, {}, {},
+        {"e-mail a file without a selection",
+         TTheMainForm::ExamsPage,
+         "emailFile",
+         true,
+         false,
+         -1,
+         {},
+         {"No file selected."},
+         {}},
+        {"e-mail a report",
+         TTheMainForm::ReportsPage,
+         "emailFile",
+         true,
+         false,
+         0,
+         {},
+         {},
+         {Feature::SendFile}},
+        {"post a gradebook without a selection",
+         TTheMainForm::GradebooksPage,
+         "postGradebook",
+         true,
+         false,
+         -1,
+         {},
+         {"Please select a gradebook first."},
+         {}},
+        {"post a gradebook",
+         TTheMainForm::GradebooksPage,
+         "postGradebook",
+         true,
+         false,
+         0,
+         {},
+         {},
          {Feature::PostGradebook}},
-        {"get a gradebook, not continued", TTheMainForm::GradebooksPage, "getGradebook", true, false, 0, {false},
-         {getQuestion}, {}},
-        {"get a gradebook without a selection", TTheMainForm::GradebooksPage, "getGradebook", true, false, -1, {true},
-         {getQuestion, "Please select a gradebook first."}, {}},
-        {"get a gradebook", TTheMainForm::GradebooksPage, "getGradebook", true, false, 0, {true}, {getQuestion},
+        {"get a gradebook, not continued",
+         TTheMainForm::GradebooksPage,
+         "getGradebook",
+         true,
+         false,
+         0,
+         {false},
+         {getQuestion},
+         {}},
+        {"get a gradebook without a selection",
+         TTheMainForm::GradebooksPage,
+         "getGradebook",
+         true,
+         false,
+         -1,
+         {true},
+         {getQuestion, "Please select a gradebook first."},
+         {}},
+        {"get a gradebook",
+         TTheMainForm::GradebooksPage,
+         "getGradebook",
+         true,
+         false,
+         0,
+         {true},
+         {getQuestion},
          {Feature::GetGradebook}},
-        {"check enrollments", TTheMainForm::GradebooksPage, "checkEnrolled", true, false, -1, {}, {},
+        {"check enrollments",
+         TTheMainForm::GradebooksPage,
+         "checkEnrolled",
+         true,
+         false,
+         -1,
+         {},
+         {},
          {Feature::CheckEnrollments}},
-        {"retrieve handed-in exams", TTheMainForm::GradedExamsPage, "retrieveExams", true, false, -1, {}, {},
+        {"retrieve handed-in exams",
+         TTheMainForm::GradedExamsPage,
+         "retrieveExams",
+         true,
+         false,
+         -1,
+         {},
+         {},
          {Feature::RetrieveHandedInExams}},
-        {"open graded exams without a selection", TTheMainForm::GradedExamsPage, "open", true, false, -1, {},
-         {"Please select from the list first, or click NEW."}, {}},
-        {"import a Word document", TTheMainForm::CustomPage, "importWord", false, false, -1, {}, {},
+        {"open graded exams without a selection",
+         TTheMainForm::GradedExamsPage,
+         "open",
+         true,
+         false,
+         -1,
+         {},
+         {"Please select from the list first, or click NEW."},
+         {}},
+        {"import a Word document",
+         TTheMainForm::CustomPage,
+         "importWord",
+         false,
+         false,
+         -1,
+         {},
+         {},
          {Feature::ImportWordDocument}},
-        {"administrative list needs the account", TTheMainForm::CustomPage, "adminList", false, false, -1, {},
-         {kRegisterFirst}, {Feature::Registration}},
-        {"backup to disk", TTheMainForm::ServerBackupPage, "backupToDisk", false, false, -1, {}, {},
+        {"administrative list needs the account",
+         TTheMainForm::CustomPage,
+         "adminList",
+         false,
+         false,
+         -1,
+         {},
+         {kRegisterFirst},
+         {Feature::Registration}},
+        {"backup to disk",
+         TTheMainForm::ServerBackupPage,
+         "backupToDisk",
+         false,
+         false,
+         -1,
+         {},
+         {},
          {Feature::BackupToDisk}},
-        {"backup to the server", TTheMainForm::ServerBackupPage, "backupToServer", true, false, -1, {}, {},
+        {"backup to the server",
+         TTheMainForm::ServerBackupPage,
+         "backupToServer",
+         true,
+         false,
+         -1,
+         {},
+         {},
          {Feature::BackupToServer}},
-        {"send to support", TTheMainForm::SupportPage, "send", true, false, -1, {}, {}, {Feature::SupportMessage}},
+        {"send to support",
+         TTheMainForm::SupportPage,
+         "send",
+         true,
+         false,
+         -1,
+         {},
+         {},
+         {Feature::SupportMessage}},
     };
 }
 
@@ -92,21 +229,29 @@ TEST_P(MainFormOnline, ChecksTheAccountAndReachesTheOperation)
     UiTestFolder f;
     f.RecordAllFeatures();
     f.Ctx().Settings().registered = c.registered;
-    FeatureDispatch::Of(f.Ctx()).Register(Feature::Registration, [&](AppContext& context, const FeatureRequest& r) {
-        f.calls.push_back({Feature::Registration, r});
-        context.Settings().registered = c.registrationRegisters;
-        return FeatureResult{true, c.registrationRegisters, nullptr};
-    });
+    FeatureDispatch::Of(f.Ctx()).Register(Feature::Registration,
+                                          [&](AppContext& context, const FeatureRequest& r, QWidget*) {
+                                              f.calls.push_back({Feature::Registration, r});
+                                              context.Settings().registered = c.registrationRegisters;
+                                              return FeatureResult{true, c.registrationRegisters, nullptr};
+                                          });
     const QString test = f.AddDocument(Category::Test, QStringLiteral("Quiz"), QString());
     const QString book = f.AddDocument(Category::Gbooks, QStringLiteral("Period 2"), QString());
-    f.AddDocument(Category::Reports, QStringLiteral("Grades"), QString());
+    const QString report = f.AddDocument(Category::Reports, QStringLiteral("Grades"), QString());
+    f.Ctx().Settings().email = QStringLiteral("pat@school.example");
+    f.Ctx().Settings().fullName = QStringLiteral("Pat Doe");
     TTheMainForm form(f.Ctx());
     form.show();
     form.Pages()->setCurrentIndex(c.page);
+    if (auto* subject = form.findChild<QLineEdit*>(QStringLiteral("subject")))
+        subject->setText(QStringLiteral("Printing"));
+    if (auto* message = form.findChild<QPlainTextEdit*>(QStringLiteral("message")))
+        message->setPlainText(QStringLiteral("The margins are wrong."));
     QWidget* page = form.Pages()->currentWidget();
     if (c.selectRow >= 0)
-        for (CataloguePage* documents : page->findChildren<CataloguePage*>(QString(), Qt::FindDirectChildrenOnly) +
-                                            QList<CataloguePage*>{qobject_cast<CataloguePage*>(page)})
+        for (CataloguePage* documents :
+             page->findChildren<CataloguePage*>(QString(), Qt::FindDirectChildrenOnly) +
+                 QList<CataloguePage*>{qobject_cast<CataloguePage*>(page)})
             if (documents)
                 ASSERT_TRUE(documents->SelectRow(c.selectRow));
     for (bool answer : c.answers)
@@ -120,9 +265,21 @@ TEST_P(MainFormOnline, ChecksTheAccountAndReachesTheOperation)
     EXPECT_EQ(f.CalledFeatures(), c.features);
     for (const auto& call : f.calls) {
         if (call.feature == Feature::PostTest)
-            EXPECT_EQ(call.request.fileName, test);
-        if (call.feature == Feature::GetGradebook || call.feature == Feature::PostGradebook)
-            EXPECT_EQ(call.request.fileName, book);
+            EXPECT_EQ(call.As<PostTestRequest>().path, test);
+        if (call.feature == Feature::SendFile)
+            EXPECT_EQ(call.As<SendFileRequest>().path, c.page == TTheMainForm::ExamsPage ? test : report);
+        if (call.feature == Feature::GetGradebook)
+            EXPECT_EQ(call.As<GetGradebookRequest>().path, book);
+        if (call.feature == Feature::PostGradebook)
+            EXPECT_EQ(call.As<PostGradebookRequest>().path, book);
+        if (call.feature == Feature::BackupToServer)
+            EXPECT_EQ(call.As<BackupToServerRequest>().backupName,
+                      QStringLiteral("Backup ") + QDate(2026, 9, 1).toString(ShortDatePattern()));
+        if (call.feature == Feature::SupportMessage) {
+            EXPECT_EQ(call.As<SupportMessageRequest>().from, QStringLiteral("pat@school.example (Pat Doe)"));
+            EXPECT_EQ(call.As<SupportMessageRequest>().subject, QStringLiteral("Printing"));
+            EXPECT_EQ(call.As<SupportMessageRequest>().text, QStringLiteral("The margins are wrong."));
+        }
     }
 }
 
@@ -149,7 +306,8 @@ TEST(MainFormSideBar, EveryItemDoesSomethingVisible)
         {"Edit Import/Export Drivers", Feature::EditDrivers, nullptr},
         {"Help Contents", Feature::Count, "/cgibin/runhelp.cgi?HLPN=1"},
         {"FAQ", Feature::Count, "/faq.htm"},
-        {"Logon to WWW Teacher Account", Feature::Count, "/cgibin/mw2.cgi?FORMMODE=TMENU&VER=1.66&WWWNAME=PAT%20DOE"},
+        {"Logon to WWW Teacher Account", Feature::Count,
+         "/cgibin/mw2.cgi?FORMMODE=TMENU&VER=1.66&WWWNAME=PAT%20DOE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -193,10 +351,11 @@ TEST(MainFormServerPage, TheServerOnlyBoxShowsWhatTheSettingsHold)
     box->click(); // no backup feature in this build: the box stays off
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(f.prompter.Messages(), QStringList{FeatureNotAvailableMessage(Feature::SaveOnlyToServer)});
-    FeatureDispatch::Of(f.Ctx()).Register(Feature::SaveOnlyToServer, [](AppContext& context, const FeatureRequest& r) {
-        context.Settings().saveOnlyToServer = r.checked;
-        return FeatureResult{true, true, nullptr};
-    });
+    FeatureDispatch::Of(f.Ctx()).Register(
+        Feature::SaveOnlyToServer, [](AppContext& context, const FeatureRequest& r, QWidget*) {
+            context.Settings().saveOnlyToServer = std::get<SaveOnlyToServerRequest>(r).on;
+            return FeatureResult{true, true, nullptr};
+        });
     box->click();
     EXPECT_TRUE(box->isChecked());
     EXPECT_TRUE(f.Ctx().Settings().saveOnlyToServer);
@@ -206,8 +365,9 @@ TEST(MainFormGradedExams, ListsTheTestsOfTheExamListAndOpensTheChosenOne)
 {
     UiTestFolder f;
     f.RecordAllFeatures();
-    FeatureDispatch::Of(f.Ctx()).SetGradedExamNames(
-        [](AppContext&) { return QStringList{QStringLiteral("Quiz 1"), QStringLiteral("Midterm")}; });
+    FeatureDispatch::Of(f.Ctx()).SetGradedExamNames([](AppContext&) {
+        return QStringList{QStringLiteral("Quiz 1"), QStringLiteral("Midterm")};
+    });
     TTheMainForm form(f.Ctx());
     form.show();
     form.Pages()->setCurrentIndex(TTheMainForm::GradedExamsPage);
@@ -216,7 +376,7 @@ TEST(MainFormGradedExams, ListsTheTestsOfTheExamListAndOpensTheChosenOne)
     list->setCurrentIndex(list->model()->index(1, 0));
     emit list->doubleClicked(list->model()->index(1, 0));
     ASSERT_EQ(f.CalledFeatures(), QList<Feature>{Feature::OpenGradedExams});
-    EXPECT_EQ(f.calls[0].request.name, QStringLiteral("Midterm"));
+    EXPECT_EQ(f.calls[0].As<OpenGradedExamsRequest>().testName, QStringLiteral("Midterm"));
 }
 
 } // namespace

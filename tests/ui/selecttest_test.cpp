@@ -32,18 +32,50 @@ TEST(OpenTestDialog, EachCommandWithItsMessages)
         int remaining;
     };
     const Case cases[] = {
-        {"ok without a selection", -1, &TSelectTest::OpenSelected, {}, {},
-         {"No test is selected, please select one first."}, {}, 2},
-        {"ok on a missing file", 0, &TSelectTest::OpenSelected, {}, {}, {"This file cannot be found."}, {}, 2},
+        {"ok without a selection",
+         -1,
+         &TSelectTest::OpenSelected,
+         {},
+         {},
+         {"No test is selected, please select one first."},
+         {},
+         2},
+        {"ok on a missing file",
+         0,
+         &TSelectTest::OpenSelected,
+         {},
+         {},
+         {"This file cannot be found."},
+         {},
+         2},
         {"ok", 1, &TSelectTest::OpenSelected, {}, {}, {}, {Feature::SwitchTest}, 2},
         {"create a new test", -1, &TSelectTest::CreateNewTest, {}, {}, {}, {Feature::NewTest}, 2},
-        {"browse for a missing file", -1, &TSelectTest::BrowseForTest, {}, "%gone",
-         {"Sorry, %gone could not be found."}, {}, 2},
+        {"browse for a missing file",
+         -1,
+         &TSelectTest::BrowseForTest,
+         {},
+         "%gone",
+         {"Sorry, %gone could not be found."},
+         {},
+         2},
         {"browse", -1, &TSelectTest::BrowseForTest, {}, "%1", {}, {Feature::SwitchTest}, 2},
-        {"delete, answered No", 1, &TSelectTest::DeleteSelected, {false}, {},
-         {"Are you sure you want to delete Midterm  ?"}, {}, 2},
-        {"delete, answered Yes", 1, &TSelectTest::DeleteSelected, {true}, {},
-         {"Are you sure you want to delete Midterm  ?"}, {}, 1},
+        {"delete, answered No",
+         1,
+         &TSelectTest::DeleteSelected,
+         {false},
+         {},
+         {"Are you sure you want to delete Midterm  ?"},
+         {},
+         2},
+        {"delete, answered Yes",
+         1,
+         &TSelectTest::DeleteSelected,
+         {true},
+         {},
+         {"Are you sure you want to delete Midterm  ?",
+          "Midterm was moved to the trash, from where it can be restored:\n%1"},
+         {},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,7 +84,9 @@ TEST(OpenTestDialog, EachCommandWithItsMessages)
         f.AddDocument(Category::Test, QStringLiteral("Lost"), QString(), false);
         const QString midterm = f.AddDocument(Category::Test, QStringLiteral("Midterm  "), QString());
         const QString gone = f.Path(QStringLiteral("GONE.TST"));
-        f.chosenFile = QString(c.chosenFile).replace(QStringLiteral("%1"), midterm).replace(QStringLiteral("%gone"), gone);
+        f.chosenFile = QString(c.chosenFile)
+                           .replace(QStringLiteral("%1"), midterm)
+                           .replace(QStringLiteral("%gone"), gone);
         TSelectTest dialog(f.Ctx());
         dialog.Page()->ResetFilter();
         if (c.selectRow >= 0)
@@ -62,13 +96,15 @@ TEST(OpenTestDialog, EachCommandWithItsMessages)
         (dialog.*c.command)();
         QStringList expected;
         for (const QString& text : c.texts)
-            expected << QString(text).replace(QStringLiteral("%gone"), gone);
+            expected << QString(text)
+                            .replace(QStringLiteral("%gone"), gone)
+                            .replace(QStringLiteral("%1"), midterm);
         EXPECT_EQ(f.prompter.Texts(), expected);
         EXPECT_EQ(f.CalledFeatures(), c.features);
         EXPECT_EQ(f.Ctx().Catalogue(Category::Test).Count(), c.remaining);
         EXPECT_EQ(dialog.Page()->RowCount(), c.remaining);
         if (!f.calls.empty() && f.calls[0].feature == Feature::SwitchTest)
-            EXPECT_EQ(f.calls[0].request.fileName, midterm);
+            EXPECT_EQ(f.calls[0].As<SwitchTestRequest>().path, midterm);
         // A browsed test is not catalogued here.
         EXPECT_EQ(f.Ctx().Catalogue(Category::Test).FindByFile(gone), -1);
     }
@@ -100,9 +136,10 @@ TEST(OpenTestDialog, DeletingATestWithGradedExamsIsRefused)
     dialog.Page()->SelectRow(0);
     f.prompter.ThenYes();
     dialog.DeleteSelected();
-    EXPECT_EQ(f.prompter.Messages(),
-              QStringList{"Sorry, you have graded exams from this exam.  First delete the graded exams, before you "
-                          "delete the actual exam."});
+    EXPECT_EQ(
+        f.prompter.Messages(),
+        QStringList{"Sorry, you have graded exams from this exam.  First delete the graded exams, before you "
+                    "delete the actual exam."});
     EXPECT_EQ(f.Ctx().Catalogue(Category::Test).Count(), 1);
     EXPECT_TRUE(FileExists(file));
 }
@@ -119,14 +156,20 @@ TEST(SelectFileDialog, ThePickerBorrowsItAndPutsItBack)
         QStringList messages;
     };
     const Case cases[] = {
-        {"confirm the second class", false,
+        {"confirm the second class",
+         false,
          [](TSelectReport& d) {
              d.List()->setCurrentRow(1);
              d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
          },
-         true, 2, {}},
-        {"double click a class whose file is gone", false,
-         [](TSelectReport& d) { emit d.List()->itemDoubleClicked(d.List()->item(0)); }, false, -1,
+         true,
+         2,
+         {}},
+        {"double click a class whose file is gone",
+         false,
+         [](TSelectReport& d) { emit d.List()->itemDoubleClicked(d.List()->item(0)); },
+         false,
+         -1,
          {"Could not load class file [%gone]"}},
         {"new file", true, [](TSelectReport& d) { d.NewFileButton()->click(); }, true, -1, {}},
         {"cancel", true, [](TSelectReport& d) { d.reject(); }, false, -1, {}},

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -80,9 +81,10 @@ TImportRTF::TImportRTF(QWidget* parent) : QDialog(parent)
         const char* prompt;
         QLineEdit* edit;
     } prompts[] = {
-        {"Please type the sequence of characters to mark the start of a section:", m_section},
-        {"Please type the sequence of characters to mark the start of a question:", m_question},
-        {"Please type the sequence of characters to mark the start of a choice inside a question:", m_choice},
+        {"Please type the sequence of characters to mark the start of a &section:", m_section},
+        {"Please type the sequence of characters to mark the start of a &question:", m_question},
+        {"Please type the sequence of characters to mark the start of a c&hoice inside a question:",
+         m_choice},
     };
     for (const auto& prompt : prompts) {
         QLabel* label = WrappedLabel(QLatin1String(prompt.prompt), this);
@@ -94,6 +96,8 @@ TImportRTF::TImportRTF(QWidget* parent) : QDialog(parent)
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addSpacing(8);

@@ -6,8 +6,6 @@
 #include "io/documentsniff.h"
 #include "io/testdocumentimport.h"
 #include "ui/io/importrtfdialog.h"
-#include "ui/main/masterfile.h"
-#include "ui/main/themainform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,6 +69,10 @@ public:
     }
 
     bool AskYesNo(const QString& question) override { return Close(), m_inner.AskYesNo(question); }
+    bool AskYesNoDefaultNo(const QString& question) override
+    {
+        return Close(), m_inner.AskYesNoDefaultNo(question);
+    }
     Answer AskYesNoCancel(const QString& question) override
     {
         return Close(), m_inner.AskYesNoCancel(question);
@@ -163,11 +165,6 @@ FeatureResult ImportWordDocument(AppContext& context, TImportRTF& dialog, QWidge
     // A cancelled import saved and catalogued nothing.
     if (outcome != ImportOutcome::Imported)
         return {};
-    // The new test joined the catalogue: keep it on disk and in the lists,
-    // as after every catalogue command.
-    WriteMasterFile(context);
-    if (auto* mainForm = qobject_cast<TTheMainForm*>(parent))
-        mainForm->RefillCurrentPage();
     FeatureResult result;
     result.done = true;
     return result;
@@ -177,9 +174,8 @@ TImportRTF* RegisterImportCommands(AppContext& context, QWidget* parent)
 {
     auto* dialog = new TImportRTF(parent);
     QPointer<TImportRTF> kept(dialog);
-    FeatureDispatch::Of(context).Register(
-        Feature::ImportWordDocument, [kept](AppContext& ctx, const FeatureRequest& request) {
-            QWidget* asking = request.parent;
+    FeatureDispatch::Of(context).Handle<ImportWordDocumentRequest>(
+        [kept](AppContext& ctx, const ImportWordDocumentRequest&, QWidget* asking) {
             if (kept)
                 return ImportWordDocument(ctx, *kept, asking ? asking : kept->parentWidget());
             // The owner went before the context: a dialog for this one use.

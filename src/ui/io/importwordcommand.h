@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/featuredispatch.h"
+#include "ui/dispatch/featuredispatch.h"
 
 #include <QString>
 
@@ -10,7 +10,7 @@ class TImportRTF;
 
 // The "Custom" page's "Import Exam from Word to Markwright Exam": the
 // markers (TImportRTF), then the document, then a new test made from it,
-// saved, catalogued and listed on the main window.
+// saved and catalogued (the lists that show tests refill themselves).
 //
 // Registers the command (Feature::ImportWordDocument) with the context's
 // FeatureDispatch. The dialog is created once and owned by `parent`, so the
@@ -18,7 +18,7 @@ class TImportRTF;
 TImportRTF* RegisterImportCommands(AppContext& context, QWidget* parent);
 
 // The command itself; done when a test was imported. `parent` is the window
-// that asked (the main window refills its lists afterwards).
+// that asked.
 FeatureResult ImportWordDocument(AppContext& context, TImportRTF& dialog, QWidget* parent);
 
 // The document chooser's filter: "*.RTF" in either case, since Linux file

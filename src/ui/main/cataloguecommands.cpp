@@ -1,14 +1,18 @@
 #include "ui/main/cataloguecommands.h"
 
 #include "core/appcontext.h"
-#include "core/fileutil.h"
-#include "core/inidocument.h"
 #include "core/cataloguetransaction.h"
 #include "core/documentfiles.h"
+#include "core/fileutil.h"
 #include "core/messages.h"
 #include "core/prompter.h"
 #include "core/settings.h"
 #include "core/textutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace CatalogueCommands {
 
@@ -19,75 +23,188 @@ Prompter& Ask(AppContext& context)
     return context.GetPrompter();
 }
 
+// True when `path` lies in a trash's "files" folder ("Trash/files",
+// ".Trash/<uid>/files" or ".Trash-<uid>/files").
+bool InTrash(const QString& path)
+{
+    const QDir files = QFileInfo(path).absoluteDir();
+    if (files.dirName() != QLatin1String("files"))
+        return false;
+    QDir up = files;
+    up.cdUp();
+    if (up.dirName() == QLatin1String("Trash") || up.dirName().startsWith(QLatin1String(".Trash-")))
+        return true;
+    up.cdUp();
+    return up.dirName() == QLatin1String(".Trash");
+}
+
+// RemoveDocumentFile, guarded: where Qt cannot set up the trash it puts
+// the file into "files" and "info" folders of the working directory and
+// still reports success. Such a file is put back and deleted instead.
+RemoveResult MoveToTrashOrDelete(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return {RemoveResult::Missing, {}};
+    // Without the data home Qt cannot set up the trash and puts "files" and
+    // "info" folders into the working directory instead.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    QFile file(path);
+    if (file.moveToTrash()) {
+        if (InTrash(file.fileName()))
+            return {RemoveResult::Trashed, {}};
+        // It went somewhere that is no trash: put it back and delete it.
+        const QString stray = file.fileName();
+        QDir top = QFileInfo(stray).absoluteDir();
+        top.cdUp();
+        QFile::remove(top.filePath(QStringLiteral("info/") + QFileInfo(stray).fileName() +
+                                   QStringLiteral(".trashinfo")));
+        if (!QFile::rename(stray, path))
+            return {RemoveResult::Failed, QStringLiteral("it was moved to ") + stray};
+        top.rmdir(QStringLiteral("files"));
+        top.rmdir(QStringLiteral("info"));
+        file.setFileName(path);
+    }
+    if (file.remove())
+        return {RemoveResult::Deleted, {}};
+    return {RemoveResult::Failed, file.errorString()};
+}
+
+bool NamedByAnotherEntry(const FileIoObj& catalogue, int index)
+{
+    // Stored paths may use either separator.
+    auto normal = [](QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); };
+    const QString path = normal(catalogue.GetEntry(index).fileName);
+    for (int i = 1; i <= catalogue.Count(); ++i)
+        if (i != index && normal(catalogue.GetEntry(i).fileName).compare(path, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Removes the file of a document that is being deleted; false (the user
+// has been told why) when it is still there.
+bool RemoveFileOf(AppContext& context, const CatalogueEntry& entry, const QString& row)
+{
+    const QString rowText = TrimTrailingSpaces(row);
+    if (!FileExists(entry.fileName))
+        return true;
+    if (!IsInsideDataFolder(context, entry.fileName) &&
+        !Ask(context).AskYesNoDefaultNo(
+            QStringLiteral("The file of ") + rowText +
+            QStringLiteral(" is not in the Markwright data folder; it is\n") + entry.fileName +
+            QStringLiteral("\n\nDo you want to move that file to the trash as well? "
+                           "No takes the entry off the list and leaves the file "
+                           "where it is.")))
+        return true;
+    const RemoveResult removed = MoveToTrashOrDelete(entry.fileName);
+    switch (removed.outcome) {
+    case RemoveResult::Trashed:
+        Ask(context).Inform(rowText +
+                            QStringLiteral(" was moved to the trash, from where it can be restored:\n") +
+                            entry.fileName);
+        return true;
+    case RemoveResult::Missing:
+        return true;
+    case RemoveResult::Deleted:
+        Ask(context).Inform(rowText +
+                            QStringLiteral(" was deleted; this system has no trash to move it to:\n") +
+                            entry.fileName);
+        return true;
+    case RemoveResult::Failed:
+        break;
+    }
+    Ask(context).Inform(rowText + QStringLiteral(" could not be deleted, so it stays in the list.\n") +
+                        entry.fileName + QStringLiteral(": ") + removed.error);
+    return false;
+}
+
+// Commits a catalogue change; a master file that could not be written is
+// reported (the change stays in memory and is written with the next one).
+void CommitAndReport(AppContext& context, CatalogueTransaction& transaction)
+{
+    if (const Status committed = transaction.Commit(); !committed)
+        Ask(context).Inform(CouldNotWriteMessage(context.Paths().master, committed));
+}
+
 } // namespace
 
-FeatureResult OpenFile(AppContext& context, Category category, const QString& fileName, int index,
+QString MissingFileMessage()
+{
+    return QStringLiteral("This file [%1] cannot be found.");
+}
+
+std::optional<CataloguedDocument> SelectedDocument(AppContext& context, Category category, int index,
+                                                   const QString& noSelection, const QString& missingFile)
+{
+    FileIoObj& catalogue = context.Catalogue(category);
+    if (index < 1 || index > catalogue.Count()) {
+        Ask(context).Inform(noSelection);
+        return std::nullopt;
+    }
+    CataloguedDocument document{index, catalogue.GetEntry(index)};
+    if (!missingFile.isEmpty() && !FileExists(document.entry.fileName)) {
+        Ask(context).Inform(QString(missingFile).replace(QStringLiteral("%1"), document.entry.fileName));
+        return std::nullopt;
+    }
+    return document;
+}
+
+FeatureResult OpenFile(AppContext& context, Category category, const QString& path, int index,
                        QWidget* parent)
 {
     FeatureDispatch& dispatch = FeatureDispatch::Of(context);
-    FeatureRequest request;
-    request.fileName = fileName;
-    request.catalogueIndex = index;
-    request.parent = parent;
     switch (category) {
     case Category::Test:
-        return dispatch.Run(context, Feature::OpenTest, request);
+        return dispatch.Run(context, OpenTestRequest{path}, parent);
     case Category::Gbooks: {
-        FeatureResult result = dispatch.Run(context, Feature::OpenGradebook, request);
+        FeatureResult result = dispatch.Run(context, OpenGradebookRequest{path}, parent);
         if (result.done) {
-            context.Settings().lastClassFile = fileName;
+            context.Settings().lastClassFile = path;
             static_cast<void>(SaveSettings(context));
         }
         return result;
     }
     case Category::Reports:
-        return dispatch.Run(context, Feature::OpenReport, request);
+        return dispatch.Run(context, OpenReportRequest{path, index}, parent);
     case Category::Lessons:
-        return dispatch.Run(context, Feature::OpenLessonPlan, request);
+        return dispatch.Run(context, OpenLessonPlanRequest{path, index}, parent);
     case Category::Drivers:
-        return dispatch.Run(context, Feature::EditDrivers, request);
+        return dispatch.Run(context, EditDriversRequest{path}, parent);
     }
     return {};
 }
 
 FeatureResult Open(AppContext& context, Category category, int index, QWidget* parent)
 {
-    FileIoObj& catalogue = context.Catalogue(category);
-    if (index < 1 || index > catalogue.Count()) {
-        Ask(context).Inform(QStringLiteral("Please select from the list first, or click NEW."));
+    const auto document = SelectedDocument(
+        context, category, index, QStringLiteral("Please select from the list first, or click NEW."));
+    if (!document)
         return {};
-    }
-    const CatalogueEntry entry = catalogue.GetEntry(index);
-    if (!FileExists(entry.fileName)) {
-        Ask(context).Inform(QStringLiteral("This file [") + entry.fileName + QStringLiteral("] cannot be found."));
-        return {};
-    }
-    return OpenFile(context, category, entry.fileName, index, parent);
+    return OpenFile(context, category, document->entry.fileName, index, parent);
 }
 
 FeatureResult New(AppContext& context, Category category, QWidget* parent)
 {
     FeatureDispatch& dispatch = FeatureDispatch::Of(context);
-    FeatureRequest request;
-    request.parent = parent;
     switch (category) {
     case Category::Test:
         if (context.Catalogue(Category::Gbooks).Count() <= 0) {
-            if (Ask(context).AskYesNo(QStringLiteral("Before you create an exam, you need to create a class which "
-                                                     "will have access to the exam.  Would you like to create a new "
-                                                     "class now?")))
-                return dispatch.Run(context, Feature::NewGradebook, request);
-            Ask(context).Inform(QStringLiteral("Remember to create a class when you are ready to post this exam."));
+            if (Ask(context).AskYesNo(
+                    QStringLiteral("Before you create an exam, you need to create a class which "
+                                   "will have access to the exam.  Would you like to create a new "
+                                   "class now?")))
+                return dispatch.Run(context, NewGradebookRequest{}, parent);
+            Ask(context).Inform(
+                QStringLiteral("Remember to create a class when you are ready to post this exam."));
         }
-        return dispatch.Run(context, Feature::NewTest, request);
+        return dispatch.Run(context, NewTestRequest{}, parent);
     case Category::Gbooks:
-        return dispatch.Run(context, Feature::NewGradebook, request);
+        return dispatch.Run(context, NewGradebookRequest{}, parent);
     case Category::Reports:
-        return dispatch.Run(context, Feature::NewReport, request);
+        return dispatch.Run(context, NewReportRequest{}, parent);
     case Category::Lessons:
-        return dispatch.Run(context, Feature::NewLessonPlan, request);
+        return dispatch.Run(context, NewLessonPlanRequest{}, parent);
     case Category::Drivers:
-        return dispatch.Run(context, Feature::EditDrivers, request);
+        return dispatch.Run(context, EditDriversRequest{}, parent);
     }
     return {};
 }
@@ -102,8 +219,9 @@ QString BrowseFilter(Category category)
 FeatureResult Browse(AppContext& context, Category category, QWidget* parent)
 {
     const QString extension = CategoryExtension(category).mid(1).toLower();
-    const QString path = FeatureDispatch::Of(context).ChooseOpenFile(
-        parent, QStringLiteral("Open"), context.Catalogue(category).Folder(), BrowseFilter(category), extension);
+    const QString path = FeatureDispatch::Of(context).ChooseOpenFile(parent, QStringLiteral("Open"),
+                                                                     context.Catalogue(category).Folder(),
+                                                                     BrowseFilter(category), extension);
     if (path.isEmpty())
         return {};
     if (!FileExists(path)) {
@@ -117,11 +235,11 @@ FeatureResult Browse(AppContext& context, Category category, QWidget* parent)
         // being listed twice.
         index = catalogue.FindByFile(path);
         if (index < 0) {
-            const QString name = category == Category::Reports ? QStringLiteral("Report") : QStringLiteral("New Test");
+            const QString name =
+                category == Category::Reports ? QStringLiteral("Report") : QStringLiteral("New Test");
             CatalogueTransaction transaction(context, category);
             index = transaction.Add(CatalogueEntry{path, name, QString()});
-            if (const Status committed = transaction.Commit(); !committed)
-                Ask(context).Inform(CouldNotWriteMessage(context.Paths().master, committed));
+            CommitAndReport(context, transaction);
         }
     }
     return OpenFile(context, category, path, index, parent);
@@ -139,44 +257,39 @@ bool TestHasGradedExams(AppContext& context, const QString& testName)
 
 bool Delete(AppContext& context, Category category, int index, const QString& rowText)
 {
-    FileIoObj& catalogue = context.Catalogue(category);
-    if (index < 1 || index > catalogue.Count()) {
-        Ask(context).Inform(QStringLiteral("No file selected."));
+    const auto document = SelectedDocument(context, category, index, QStringLiteral("No file selected."), {});
+    if (!document)
         return false;
-    }
     if (category == Category::Reports) {
         if (rowText == QLatin1String("Gradebook") &&
-            !Ask(context).AskYesNo(QStringLiteral("You are trying to delete the gradebook report which is used by "
-                                                  "the gradebook to print the entire grade worksheet.  Are you sure "
-                                                  "you want to do this?")))
+            !Ask(context).AskYesNoDefaultNo(
+                QStringLiteral("You are trying to delete the gradebook report which is "
+                               "used by the gradebook to print the entire grade "
+                               "worksheet.  Are you sure you want to do this?")))
             return false;
         if (rowText == QLatin1String("Lesson Plan") &&
-            !Ask(context).AskYesNo(QStringLiteral("You are trying to delete the default lesson plan report which is "
-                                                  "used by the Lessons/Calendar to print.  Are you sure you want to "
-                                                  "do this?")))
+            !Ask(context).AskYesNoDefaultNo(QStringLiteral("You are trying to delete the default lesson plan "
+                                                           "report which is used by the Lessons/Calendar to "
+                                                           "print.  Are you sure you want to do this?")))
             return false;
     }
-    if (!Ask(context).AskYesNo(QStringLiteral("Are you sure you want to delete ") + rowText + QLatin1Char('?')))
+    if (!Ask(context).AskYesNoDefaultNo(QStringLiteral("Are you sure you want to delete ") + rowText +
+                                        QLatin1Char('?')))
         return false;
-    const CatalogueEntry entry = catalogue.GetEntry(index);
+    const CatalogueEntry& entry = document->entry;
     if (category == Category::Test && TestHasGradedExams(context, entry.name)) {
-        Ask(context).Inform(QStringLiteral("Sorry, you have graded exams from this exam.  First delete the graded "
-                                           "exams, before you delete the actual exam."));
+        Ask(context).Inform(
+            QStringLiteral("Sorry, you have graded exams from this exam.  First delete the graded "
+                           "exams, before you delete the actual exam."));
         return false;
     }
-    CatalogueTransaction transaction(context, category);
-    transaction.Remove(index);
     // Another entry may still name the same file (it was browsed twice):
     // the file stays for it. A file that cannot be removed keeps its entry.
-    if (catalogue.FindByFile(entry.fileName) < 0) {
-        const RemoveResult removed = RemoveDocumentFile(entry.fileName);
-        if (removed.outcome == RemoveResult::Failed) {
-            Ask(context).Inform(entry.fileName + QStringLiteral(" could not be deleted: ") + removed.error);
-            return false;
-        }
-    }
-    if (const Status committed = transaction.Commit(); !committed)
-        Ask(context).Inform(CouldNotWriteMessage(context.Paths().master, committed));
+    if (!NamedByAnotherEntry(context.Catalogue(category), index) && !RemoveFileOf(context, entry, rowText))
+        return false;
+    CatalogueTransaction transaction(context, category);
+    transaction.Remove(index);
+    CommitAndReport(context, transaction);
     return true;
 }
 
@@ -186,9 +299,7 @@ bool EnsureOnlineAccount(AppContext& context, QWidget* parent)
         return true;
     Ask(context).Inform(QStringLiteral("Before you can use this internet command, you need to send your "
                                        "registration information to the server."));
-    FeatureRequest request;
-    request.parent = parent;
-    FeatureDispatch::Of(context).Run(context, Feature::Registration, request);
+    FeatureDispatch::Of(context).Run(context, RegistrationRequest{}, parent);
     return context.Settings().registered;
 }
 

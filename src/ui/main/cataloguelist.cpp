@@ -48,7 +48,8 @@ std::vector<CatalogueEntry> ReadCatalogue(AppContext& context, Category category
     return entries;
 }
 
-QStringList CatalogueFilterEntries(const std::vector<CatalogueEntry>& entries, const CatalogueListRules& rules)
+QStringList CatalogueFilterEntries(const std::vector<CatalogueEntry>& entries,
+                                   const CatalogueListRules& rules)
 {
     QStringList filter{AllCategoriesFilter()};
     QSet<QString> seen;

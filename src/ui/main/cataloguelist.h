@@ -36,7 +36,8 @@ std::vector<CatalogueEntry> ReadCatalogue(AppContext& context, Category category
 // "All", then each distinct category text in order of first appearance.
 // Texts that differ only in case or trailing blanks are one entry, spelled
 // as the first one without its trailing blanks.
-QStringList CatalogueFilterEntries(const std::vector<CatalogueEntry>& entries, const CatalogueListRules& rules);
+QStringList CatalogueFilterEntries(const std::vector<CatalogueEntry>& entries,
+                                   const CatalogueListRules& rules);
 
 // The rows for a filter: every entry with a file name whose category text
 // matches the filter without regard to case or trailing blanks (every entry

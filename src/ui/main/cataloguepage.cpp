@@ -1,6 +1,9 @@
 #include "ui/main/cataloguepage.h"
 
+#include "core/appcontext.h"
+#include "core/cataloguetransaction.h"
 #include "ui/main/cataloguelistmodel.h"
+#include "ui/widgets/emptylisthint.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -10,15 +13,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CataloguePage::CataloguePage(AppContext& context, Category category, CatalogueListRules rules, QWidget* parent)
+CataloguePage::CataloguePage(AppContext& context, Category category, CatalogueListRules rules,
+                             QWidget* parent)
     : QWidget(parent), m_context(context), m_category(category), m_rules(rules)
 {
     auto* outer = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     auto* filterRow = new QHBoxLayout;
-    auto* filterLabel = new QLabel(QStringLiteral("&Category:"), this);
+    auto* filterLabel = new QLabel(QStringLiteral("Categor&y:"), this);
     m_filter = new QComboBox(this);
     m_filter->setObjectName(QStringLiteral("filter"));
+    m_filter->setToolTip(QStringLiteral("Show only the documents of one category"));
     m_filter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_filter->setMinimumContentsLength(16);
     filterLabel->setBuddy(m_filter);
@@ -35,6 +40,7 @@ CataloguePage::CataloguePage(AppContext& context, Category category, CatalogueLi
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setAlternatingRowColors(true);
     left->addWidget(m_list, 1);
+    m_hint = new EmptyListHint(QString(), m_list);
     outer->addLayout(left, 1);
 
     m_buttons = new QVBoxLayout;
@@ -52,12 +58,17 @@ CataloguePage::CataloguePage(AppContext& context, Category category, CatalogueLi
     m_list->installEventFilter(this);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateSelectionButtons(); });
+    connect(&context.CatalogueEvents(), &CatalogueNotifier::changed, this, [this](Category changed) {
+        if (changed == m_category)
+            Refill();
+    });
 }
 
-QPushButton* CataloguePage::AddButton(const QString& text, const QString& objectName)
+QPushButton* CataloguePage::AddButton(const QString& text, const QString& objectName, const QString& toolTip)
 {
     auto* button = new QPushButton(text, this);
     button->setObjectName(objectName);
+    button->setToolTip(toolTip);
     m_buttons->insertWidget(m_buttons->count() - 1, button);
     return button;
 }
@@ -97,6 +108,7 @@ void CataloguePage::ResetFilter()
 void CataloguePage::FillList()
 {
     m_model->SetRows(CatalogueRows(m_entries, m_filter->currentText(), m_rules));
+    m_hint->Update();
     UpdateSelectionButtons();
 }
 
@@ -104,7 +116,23 @@ void CataloguePage::UpdateSelectionButtons()
 {
     const bool selected = SelectedIndex() > 0;
     for (QPushButton* button : m_selectionButtons)
-        button->setVisible(selected);
+        button->setEnabled(selected);
+}
+
+void CataloguePage::SetEmptyHint(const QString& hint)
+{
+    m_hint->setText(hint);
+    FillList();
+}
+
+QString CataloguePage::EmptyHint() const
+{
+    return m_hint->text();
+}
+
+bool CataloguePage::HintShown() const
+{
+    return m_hint->Shown();
 }
 
 int CataloguePage::SelectedIndex() const

@@ -8,23 +8,32 @@
 class AppContext;
 class CatalogueListModel;
 class QComboBox;
+class EmptyListHint;
 class QListView;
 class QPushButton;
 class QVBoxLayout;
 
 // A category filter above the list of one catalogue's documents, with a
 // column of command buttons beside it. Used by the main window's document
-// pages and by "Open Test".
+// pages and by "Open Test". It refills itself whenever its catalogue
+// changes, keeping the filter's choice.
 class CataloguePage : public QWidget
 {
     Q_OBJECT
 public:
-    CataloguePage(AppContext& context, Category category, CatalogueListRules rules, QWidget* parent = nullptr);
+    CataloguePage(AppContext& context, Category category, CatalogueListRules rules,
+                  QWidget* parent = nullptr);
 
-    QPushButton* AddButton(const QString& text, const QString& objectName);
+    QPushButton* AddButton(const QString& text, const QString& objectName,
+                           const QString& toolTip = QString());
     void AddButtonSpacing();
-    // A button shown only while a row is selected.
+    // A button enabled only while a row is selected.
     void SetSelectionButton(QPushButton* button);
+    // What an empty list says instead (how to get a first document).
+    void SetEmptyHint(const QString& hint);
+    QString EmptyHint() const;
+    // True while the empty list shows its hint.
+    bool HintShown() const;
 
     // Rebuilds the filter (keeping its choice when it still exists) and the list.
     void Refill();
@@ -36,6 +45,7 @@ public:
     QString SelectedText() const;
     bool SelectRow(int row);
     int RowCount() const;
+    Category DocumentCategory() const { return m_category; }
     QComboBox* Filter() const { return m_filter; }
     QListView* List() const { return m_list; }
 
@@ -57,6 +67,7 @@ private:
     QListView* m_list;
     CatalogueListModel* m_model;
     QVBoxLayout* m_buttons;
+    EmptyListHint* m_hint;
     QList<QPushButton*> m_selectionButtons;
     bool m_filling = false;
 };

@@ -7,8 +7,6 @@
 #include "exams/teststate.h"
 #include "ui/main/cataloguecommands.h"
 #include "ui/main/cataloguepage.h"
-#include "ui/main/featuredispatch.h"
-#include "ui/main/masterfile.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -24,13 +22,20 @@ TSelectTest::TSelectTest(AppContext& context, QWidget* parent) : QDialog(parent)
     // the test editor's own view of its catalogue.
     m_page = new CataloguePage(context, Category::Test, CatalogueListRules{true, false}, this);
     layout->addWidget(m_page, 1);
-    QPushButton* ok = m_page->AddButton(QStringLiteral("&OK"), QStringLiteral("ok"));
+    m_page->SetEmptyHint(QStringLiteral("No tests yet: Create a New Test, or Browse for a test file."));
+    QPushButton* ok = m_page->AddButton(QStringLiteral("&OK"), QStringLiteral("ok"),
+                                        QStringLiteral("Open the selected test (Enter or a double click)"));
     ok->setDefault(true);
-    QPushButton* create = m_page->AddButton(QStringLiteral("Create a New Test"), QStringLiteral("new"));
-    QPushButton* browse = m_page->AddButton(QStringLiteral("Browse "), QStringLiteral("browse"));
-    QPushButton* remove = m_page->AddButton(QStringLiteral("Delete Test"), QStringLiteral("delete"));
+    QPushButton* create = m_page->AddButton(QStringLiteral("Create a &New Test"), QStringLiteral("new"),
+                                            QStringLiteral("Start a new test"));
+    QPushButton* browse = m_page->AddButton(QStringLiteral("&Browse "), QStringLiteral("browse"),
+                                            QStringLiteral("Open a test file from any folder"));
+    QPushButton* remove = m_page->AddButton(QStringLiteral("&Delete Test"), QStringLiteral("delete"),
+                                            QStringLiteral("Move the selected test to the trash"));
+    m_page->SetSelectionButton(remove);
     m_page->AddButtonSpacing();
-    QPushButton* cancel = m_page->AddButton(QStringLiteral("Cancel"), QStringLiteral("cancel"));
+    QPushButton* cancel = m_page->AddButton(QStringLiteral("&Cancel"), QStringLiteral("cancel"),
+                                            QStringLiteral("Close without opening a test"));
     connect(m_page, &CataloguePage::Activated, this, &TSelectTest::OpenSelected);
     connect(ok, &QPushButton::clicked, this, &TSelectTest::OpenSelected);
     connect(create, &QPushButton::clicked, this, &TSelectTest::CreateNewTest);
@@ -50,35 +55,26 @@ void TSelectTest::ShowFor(QWidget* owner)
 
 void TSelectTest::Opened(bool done)
 {
-    WriteMasterFile(m_context);
     if (done)
         accept();
 }
 
 void TSelectTest::OpenSelected()
 {
-    const int index = m_page->SelectedIndex();
-    if (index < 1) {
-        m_context.GetPrompter().Inform(QStringLiteral("No test is selected, please select one first."));
-        return;
-    }
-    const CatalogueEntry entry = m_context.Catalogue(Category::Test).GetEntry(index);
-    if (!FileExists(entry.fileName)) {
-        m_context.GetPrompter().Inform(QStringLiteral("This file cannot be found."));
-        return;
-    }
-    FeatureRequest request;
-    request.parent = this;
-    request.fileName = entry.fileName;
-    request.catalogueIndex = index;
-    Opened(FeatureDispatch::Of(m_context).Run(m_context, Feature::SwitchTest, request).done);
+    const auto test =
+        CatalogueCommands::SelectedDocument(m_context, Category::Test, m_page->SelectedIndex(),
+                                            QStringLiteral("No test is selected, please select one "
+                                                           "first."),
+                                            QStringLiteral("This file cannot be found."));
+    if (test)
+        Opened(FeatureDispatch::Of(m_context)
+                   .Run(m_context, SwitchTestRequest{test->entry.fileName}, this)
+                   .done);
 }
 
 void TSelectTest::CreateNewTest()
 {
-    FeatureRequest request;
-    request.parent = this;
-    Opened(FeatureDispatch::Of(m_context).Run(m_context, Feature::NewTest, request).done);
+    Opened(FeatureDispatch::Of(m_context).Run(m_context, NewTestRequest{}, this).done);
 }
 
 void TSelectTest::BrowseForTest()
@@ -91,13 +87,11 @@ void TSelectTest::BrowseForTest()
     if (path.isEmpty())
         return;
     if (!FileExists(path)) {
-        m_context.GetPrompter().Inform(QStringLiteral("Sorry, ") + path + QStringLiteral(" could not be found."));
+        m_context.GetPrompter().Inform(QStringLiteral("Sorry, ") + path +
+                                       QStringLiteral(" could not be found."));
         return;
     }
-    FeatureRequest request;
-    request.parent = this;
-    request.fileName = path;
-    Opened(FeatureDispatch::Of(m_context).Run(m_context, Feature::SwitchTest, request).done);
+    Opened(FeatureDispatch::Of(m_context).Run(m_context, SwitchTestRequest{path}, this).done);
 }
 
 void TSelectTest::DeleteSelected()
@@ -109,7 +103,5 @@ void TSelectTest::DeleteSelected()
         m_context.GetPrompter().Inform(QStringLiteral("No test is selected, please select one first."));
         return;
     }
-    if (CatalogueCommands::Delete(m_context, Category::Test, index, m_page->SelectedText()))
-        WriteMasterFile(m_context);
-    m_page->Refill();
+    CatalogueCommands::Delete(m_context, Category::Test, index, m_page->SelectedText());
 }

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "core/fileioobj.h"
-#include "ui/main/featuredispatch.h"
-#include "ui/main/selecttest.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -10,15 +8,17 @@
 
 class AppContext;
 class CataloguePage;
-class QCheckBox;
+class DocumentsPane;
+class GradedExamsPane;
+class MainCommands;
+class MainSideBar;
 class QLabel;
-class QLineEdit;
 class QListView;
-class QPlainTextEdit;
-class QPushButton;
-class QStringListModel;
 class QTabWidget;
 class QToolBox;
+class ServerBackupPane;
+class SupportPane;
+class TSelectTest;
 
 // "Main Menu": the launcher of the program. One page per kind of document
 // with its catalogue list, the graded exams, support, server and backup, and
@@ -47,20 +47,22 @@ public:
     ~TTheMainForm() override;
 
     // The "Open Test" dialog reached from the File menu.
-    void SetOpenTestDialog(TSelectTest* dialog) { m_openTest = dialog; }
+    void SetOpenTestDialog(TSelectTest* dialog);
 
     // Re-applies the window caption, the program caption and the site
     // labels (the server exchange calls it when the server changes).
     void ApplyCaptions();
     // The "old version" link of the Support page, shown on the server's word.
     void SetVersionOutdated(bool outdated);
-    // Refills the current page's list (after a restore, for instance).
+    // Refills the current page's list.
     void RefillCurrentPage();
 
     QTabWidget* Pages() const { return m_pages; }
-    QToolBox* SideBar() const { return m_sideBar; }
+    QToolBox* SideBar() const;
     CataloguePage* DocumentPage(Category category) const;
-    QListView* GradedExamList() const { return m_gradedList; }
+    QListView* GradedExamList() const;
+    // The permanent "Data folder: ..." text of the status bar.
+    QLabel* DataFolderLabel() const { return m_dataFolder; }
     // The editor the window is hidden for, if any.
     QWidget* OpenEditor() const { return m_editor; }
 
@@ -81,45 +83,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* BuildDocumentPage(Category category);
-    QWidget* BuildGradedExamsPage();
-    QWidget* BuildSupportPage();
-    QWidget* BuildServerPage();
-    QWidget* BuildCustomPage();
-    QWidget* BuildAdvertPage(const QString& heading, const QString& text, const QString& path);
-    QWidget* BuildSideBar();
+    void BuildPages();
+    void BuildSideBar();
     void BuildMenus();
+    DocumentsPane* DocumentsOf(Category category) const;
+    // The document page shown, or the exams page when another page is.
+    DocumentsPane* CurrentDocumentsPane() const;
     void PageShown(int page);
-    void AfterCatalogueCommand(const FeatureResult& result);
     void EditorOpened(QWidget* editor);
-    void RunFeature(Feature feature, bool needsAccount);
-    void OpenSelectedGradedExam();
-    void PostSelectedTest();
-    void SendSelectedFile(Category category);
-    void PostSelectedGradebook();
-    void GetSelectedGradebook();
-    void SendSupportMessage();
-    void LogonToTeacherAccount();
-    void OpenSiteDocument(const QString& path);
-    void SaveOnlyToServerToggled(bool checked);
     void RunCloseSequence();
-    void ShowAbout();
 
     AppContext& m_context;
+    MainCommands* m_commands;
     QTabWidget* m_pages = nullptr;
-    QToolBox* m_sideBar = nullptr;
-    std::array<CataloguePage*, kCategoryCount> m_documentPages{};
-    QListView* m_gradedList = nullptr;
-    QStringListModel* m_gradedModel = nullptr;
-    QLabel* m_programCaption = nullptr;
-    QLabel* m_siteLink = nullptr;
-    QLabel* m_logonServerLink = nullptr;
-    QLabel* m_oldVersionLink = nullptr;
-    QLabel* m_fromLabel = nullptr;
-    QLineEdit* m_subject = nullptr;
-    QPlainTextEdit* m_message = nullptr;
-    QLineEdit* m_backupName = nullptr;
-    QCheckBox* m_saveOnlyToServer = nullptr;
+    MainSideBar* m_sideBar = nullptr;
+    std::array<DocumentsPane*, kCategoryCount> m_documentPages{};
+    GradedExamsPane* m_gradedExams = nullptr;
+    SupportPane* m_support = nullptr;
+    ServerBackupPane* m_server = nullptr;
+    QLabel* m_dataFolder = nullptr;
     QPointer<QWidget> m_editor;
     QPointer<TSelectTest> m_openTest;
     bool m_shownOnce = false;

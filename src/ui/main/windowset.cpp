@@ -6,8 +6,13 @@
 #include "ui/widgets/messageboxprompter.h"
 #include "ui/widgets/selectfiledialog.h"
 
+#include <QGuiApplication>
+
 WindowSet::WindowSet(AppContext& context, MessageBoxPrompter* prompter)
 {
+    // Every window title names the program itself ("Markwright (July
+    // 2000)"); a display name would be added to it a second time.
+    QGuiApplication::setApplicationDisplayName(QString());
     CreateAll(context);
     m_mainForm->SetOpenTestDialog(m_selectTest);
     if (prompter) {
@@ -20,28 +25,10 @@ WindowSet::~WindowSet() = default;
 
 void WindowSet::CreateAll(AppContext& context)
 {
-    // The windows in the order the program creates them. An editor's
-    // library adds its window in its place here and registers what it
-    // does with the FeatureDispatch (see featuredispatch.h).
-    m_mainForm = std::make_unique<TTheMainForm>(context);           // "Main Menu"
+    // The main window first: it owns the others, so they close with it.
+    m_mainForm = std::make_unique<TTheMainForm>(context);
     QWidget* owner = m_mainForm.get();
-    // TEditTest (the test editor)
-    m_selectTest = new TSelectTest(context, owner);                   // "Open Test"
-    // TEditQuestion "Question", TEditSection "Edit Section Information",
-    // TTestConfig "Test Options", TOnlineOptions "Registration",
-    // TImportSections "Import Sections", TSelectExam "Select EXAM To Review
-    // Grades", TEditExam "Grade Exam Question", TRandomizeForm "Randomize
-    // Questions", TStudentEditor "Grade Book", TPostExams "Post Exams",
-    // TReportsForm "Reports"
-    m_selectFile = new TSelectReport(owner);                          // "Select File"
-    // TSendEmailForm, TConfirm, TSelectClasses "Select Classes",
-    // TPostExamsResults "Result of Posting Exam", TStatusDialog, TEnroll
-    // "Select Students to Enroll", TLessons "Lesson Planner", TLessonsObj,
-    // TLessonForms, TRestoreForm "Transfer Files From Server", TDriverSetup,
-    // TPassForm "Encryption Password"
-    RegisterImportCommands(context, owner);                           // "Import a Word Document"
-    // TTeamMgm "Team Management", TQuestionsNotGraded, TEditMemos,
-    // TGenNotesForm, TDupeStudForm, TSendFileForm, TShareFilesForm,
-    // TSChartForm, TSChartLayout, TSChartReseat, TSChartOptions,
-    // TSChartQuery, TWordEdit "Word Edit"
+    m_selectTest = new TSelectTest(context, owner);
+    m_selectFile = new TSelectReport(owner);
+    RegisterImportCommands(context, owner);
 }

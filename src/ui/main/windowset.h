@@ -8,9 +8,8 @@ class TSelectReport;
 class TSelectTest;
 class TTheMainForm;
 
-// Every window of the program, each created once for the whole run, the
-// main window first (it owns the others, so they close with it). A window
-// joins the list in its place when its feature lands; see CreateAll.
+// The windows of the program, each created once for the whole run, the
+// main window first (it owns the others, so they close with it).
 class WindowSet
 {
 public:

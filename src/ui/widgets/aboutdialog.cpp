@@ -1,7 +1,7 @@
 #include "ui/widgets/aboutdialog.h"
 
 #include "core/appcontext.h"
-#include "ui/main/appicon.h"
+#include "ui/widgets/appicon.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -22,12 +22,14 @@ QWidget* MessageBoxPrompter::Parent() const
 namespace {
 
 QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton escape)
+                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton escape,
+                                QMessageBox::StandardButton byDefault)
 {
     QMessageBox box(icon, Build::kProductName, text, buttons, parent);
+    box.setObjectName(QStringLiteral("promptBox"));
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(escape);
-    box.setDefaultButton(buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+    box.setDefaultButton(byDefault);
     return QMessageBox::StandardButton(box.exec());
 }
 
@@ -35,14 +37,21 @@ QMessageBox::StandardButton Ask(QWidget* parent, QMessageBox::Icon icon, const Q
 
 bool MessageBoxPrompter::AskYesNo(const QString& question)
 {
-    return Ask(Parent(), QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+    return Ask(Parent(), QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+               QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool MessageBoxPrompter::AskYesNoDefaultNo(const QString& question)
+{
+    return Ask(Parent(), QMessageBox::Warning, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+               QMessageBox::No) == QMessageBox::Yes;
 }
 
 Prompter::Answer MessageBoxPrompter::AskYesNoCancel(const QString& question)
 {
-    switch (Ask(Parent(), QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                QMessageBox::Cancel)) {
+    switch (Ask(Parent(), QMessageBox::Question, question,
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel,
+                QMessageBox::Yes)) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -54,7 +63,7 @@ Prompter::Answer MessageBoxPrompter::AskYesNoCancel(const QString& question)
 
 void MessageBoxPrompter::Inform(const QString& message)
 {
-    Ask(Parent(), QMessageBox::Information, message, QMessageBox::Ok, QMessageBox::Ok);
+    Ask(Parent(), QMessageBox::Information, message, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 std::optional<QString> MessageBoxPrompter::AskText(const QString& caption, const QString& prompt,
@@ -67,7 +76,8 @@ std::optional<QString> MessageBoxPrompter::AskText(const QString& caption, const
     return text;
 }
 
-Prompter::FileChoice MessageBoxPrompter::ChooseFile(const QString& caption, const QStringList& names, bool allowNew)
+Prompter::FileChoice MessageBoxPrompter::ChooseFile(const QString& caption, const QStringList& names,
+                                                    bool allowNew)
 {
     if (m_selectFile)
         return m_selectFile->Choose(caption, names, allowNew);

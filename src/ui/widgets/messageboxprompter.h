@@ -21,9 +21,11 @@ public:
     void SetSelectFileDialog(TSelectReport* dialog) { m_selectFile = dialog; }
 
     bool AskYesNo(const QString& question) override;
+    bool AskYesNoDefaultNo(const QString& question) override;
     Answer AskYesNoCancel(const QString& question) override;
     void Inform(const QString& message) override;
-    std::optional<QString> AskText(const QString& caption, const QString& prompt, const QString& initial) override;
+    std::optional<QString> AskText(const QString& caption, const QString& prompt,
+                                   const QString& initial) override;
     FileChoice ChooseFile(const QString& caption, const QStringList& names, bool allowNew) override;
 
 private:

@@ -23,7 +23,9 @@ TSelectReport::TSelectReport(QWidget* parent) : QDialog(parent)
     m_list->setUniformItemSizes(true);
     layout->addWidget(m_list, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_newFile = buttons->addButton(QStringLiteral("New File. . ."), QDialogButtonBox::ActionRole);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancel"));
+    m_newFile = buttons->addButton(QStringLiteral("&New File. . ."), QDialogButtonBox::ActionRole);
     m_newFile->setObjectName(QStringLiteral("newFile"));
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &TSelectReport::AcceptSelection);

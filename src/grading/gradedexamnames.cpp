@@ -1,4 +1,4 @@
-#include "ui/main/gradedexamnames.h"
+#include "grading/gradedexamnames.h"
 
 #include "core/textcodec.h"
 #include "core/textutil.h"

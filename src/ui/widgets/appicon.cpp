@@ -1,4 +1,4 @@
-#include "ui/main/appicon.h"
+#include "ui/widgets/appicon.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -34,7 +34,8 @@ QImage PaintApplicationIcon(int size)
     check.moveTo(0.36 * s, 0.56 * s);
     check.lineTo(0.47 * s, 0.68 * s);
     check.lineTo(0.72 * s, 0.36 * s);
-    p.setPen(QPen(QColor(0xd6, 0x2f, 0x2f), std::max(1.5, 0.085 * s), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(
+        QPen(QColor(0xd6, 0x2f, 0x2f), std::max(1.5, 0.085 * s), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(check);
     return image;

@@ -1,15 +1,15 @@
-#include "ui/main/featuredispatch.h"
+#include "ui/dispatch/featuredispatch.h"
 
 #include "core/appcontext.h"
 #include "core/prompter.h"
-#include "ui/main/gradedexamnames.h"
+#include "grading/gradedexamnames.h"
 
 #include <QFileDialog>
 
 FeatureDispatch::FeatureDispatch()
 {
-    m_chooseFile = [](QWidget* parent, const QString& caption, const QString& startPath, const QString& filter,
-                      const QString& defaultSuffix) {
+    m_chooseFile = [](QWidget* parent, const QString& caption, const QString& startPath,
+                      const QString& filter, const QString& defaultSuffix) {
         QFileDialog dialog(parent, caption, startPath, filter);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -46,15 +46,16 @@ bool FeatureDispatch::IsAvailable(Feature feature) const
     return bool(m_handlers[size_t(feature)]);
 }
 
-FeatureResult FeatureDispatch::Run(AppContext& context, Feature feature, const FeatureRequest& request)
+FeatureResult FeatureDispatch::Run(AppContext& context, const FeatureRequest& request, QWidget* parent)
 {
+    const Feature feature = FeatureOf(request);
     const Handler& handler = m_handlers[size_t(feature)];
     if (!handler) {
         if (feature != Feature::ConfirmClose && feature != Feature::StopServerConnection)
             context.GetPrompter().Inform(FeatureNotAvailableMessage(feature));
         return {};
     }
-    FeatureResult result = handler(context, request);
+    FeatureResult result = handler(context, request, parent);
     result.available = true;
     return result;
 }
@@ -143,6 +144,6 @@ QString FeatureTitle(Feature feature)
 
 QString FeatureNotAvailableMessage(Feature feature)
 {
-    return FeatureTitle(feature) + QStringLiteral(" is not available yet in this version of ") + Build::kProductName +
-           QLatin1Char('.');
+    return FeatureTitle(feature) + QStringLiteral(" is not available yet in this version of ") +
+           Build::kProductName + QLatin1Char('.');
 }

@@ -1,0 +1,50 @@
+// The folders of the widget layer depend on each other one way only: the
+// shared widgets and the command dispatch know no window, the import
+// windows reach the main window only through the dispatch, and only the
+// main window's folder brings them all together.
+
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(UiFolders, IncludesPointOneWay)
+{
+    const QMap<QString, QSet<QString>> allowed = {
+        {QStringLiteral("widgets"), {QStringLiteral("widgets")}},
+        {QStringLiteral("dispatch"), {QStringLiteral("dispatch")}},
+        {QStringLiteral("richtext"), {QStringLiteral("richtext"), QStringLiteral("widgets")}},
+        {QStringLiteral("io"), {QStringLiteral("io"), QStringLiteral("dispatch"), QStringLiteral("widgets")}},
+        {QStringLiteral("main"),
+         {QStringLiteral("main"), QStringLiteral("dispatch"), QStringLiteral("widgets"), QStringLiteral("io"),
+          QStringLiteral("richtext")}},
+    };
+    const QString root = QStringLiteral(MW_TEST_DATA_DIR "/../../src/ui");
+    const QRegularExpression include(QStringLiteral("#include \"ui/([a-z]+)/"));
+    QStringList faults;
+    int files = 0;
+    QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString folder = path.section(QLatin1Char('/'), -2, -2);
+        ASSERT_TRUE(allowed.contains(folder)) << "a new folder under src/ui: " << folder.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ++files;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto match = include.globalMatch(text); match.hasNext();) {
+            const QString target = match.next().captured(1);
+            if (!allowed[folder].contains(target))
+                faults << path.section(QLatin1Char('/'), -2) + QStringLiteral(" includes ui/") + target;
+        }
+    }
+    EXPECT_GT(files, 10);
+    EXPECT_EQ(faults, QStringList());
+}
+
+} // namespace
