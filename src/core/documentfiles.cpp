@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 bool IsAbsoluteStoredPath(const QString& path)
 {
@@ -26,24 +27,53 @@ bool IsInsideDataFolder(const AppContext& context, const QString& path)
     return QDir::cleanPath(p).startsWith(folder);
 }
 
+namespace {
+
+// True when `path` lies in a trash's "files" folder ("Trash/files",
+// ".Trash/<uid>/files" or ".Trash-<uid>/files").
+bool InTrash(const QString& path)
+{
+    const QDir files = QFileInfo(path).absoluteDir();
+    if (files.dirName() != QLatin1String("files"))
+        return false;
+    QDir up = files;
+    up.cdUp();
+    if (up.dirName() == QLatin1String("Trash") || up.dirName().startsWith(QLatin1String(".Trash-")))
+        return true;
+    up.cdUp();
+    return up.dirName() == QLatin1String(".Trash");
+}
+
+// Where Qt cannot set up the trash it puts the file into "files" and "info"
+// folders of the working directory and still reports success. Such a file is
+// put back and deleted instead, and the caller says so.
+} // namespace
+
 RemoveResult RemoveDocumentFile(const QString& path)
 {
-    RemoveResult result;
-    if (!QFileInfo::exists(path)) {
-        result.outcome = RemoveResult::Missing;
-        return result;
-    }
+    if (!QFileInfo::exists(path))
+        return {RemoveResult::Missing, {}};
+    // Without the data home Qt cannot set up the trash and puts "files" and
+    // "info" folders into the working directory instead.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     QFile file(path);
     if (file.moveToTrash()) {
-        result.outcome = RemoveResult::Trashed;
-        return result;
+        if (InTrash(file.fileName()))
+            return {RemoveResult::Trashed, {}};
+        // It went somewhere that is no trash: put it back and delete it.
+        const QString stray = file.fileName();
+        QDir top = QFileInfo(stray).absoluteDir();
+        top.cdUp();
+        QFile::remove(top.filePath(QStringLiteral("info/") + QFileInfo(stray).fileName() +
+                                   QStringLiteral(".trashinfo")));
+        if (!QFile::rename(stray, path))
+            return {RemoveResult::Failed, QStringLiteral("it was moved to ") + stray};
+        top.rmdir(QStringLiteral("files"));
+        top.rmdir(QStringLiteral("info"));
+        file.setFileName(path);
     }
-    // No trash on this desktop (or none on this file system): the file goes
-    // for good, and the caller says so.
-    if (file.remove()) {
-        result.outcome = RemoveResult::Deleted;
-        return result;
-    }
-    result.error = file.errorString();
-    return result;
+    if (file.remove())
+        return {RemoveResult::Deleted, {}};
+    return {RemoveResult::Failed, file.errorString()};
 }
+

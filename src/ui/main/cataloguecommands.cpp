@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace CatalogueCommands {
 
@@ -21,52 +20,6 @@ namespace {
 Prompter& Ask(AppContext& context)
 {
     return context.GetPrompter();
-}
-
-// True when `path` lies in a trash's "files" folder ("Trash/files",
-// ".Trash/<uid>/files" or ".Trash-<uid>/files").
-bool InTrash(const QString& path)
-{
-    const QDir files = QFileInfo(path).absoluteDir();
-    if (files.dirName() != QLatin1String("files"))
-        return false;
-    QDir up = files;
-    up.cdUp();
-    if (up.dirName() == QLatin1String("Trash") || up.dirName().startsWith(QLatin1String(".Trash-")))
-        return true;
-    up.cdUp();
-    return up.dirName() == QLatin1String(".Trash");
-}
-
-// RemoveDocumentFile, guarded: where Qt cannot set up the trash it puts
-// the file into "files" and "info" folders of the working directory and
-// still reports success. Such a file is put back and deleted instead.
-RemoveResult MoveToTrashOrDelete(const QString& path)
-{
-    if (!QFileInfo::exists(path))
-        return {RemoveResult::Missing, {}};
-    // Without the data home Qt cannot set up the trash and puts "files" and
-    // "info" folders into the working directory instead.
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    QFile file(path);
-    if (file.moveToTrash()) {
-        if (InTrash(file.fileName()))
-            return {RemoveResult::Trashed, {}};
-        // It went somewhere that is no trash: put it back and delete it.
-        const QString stray = file.fileName();
-        QDir top = QFileInfo(stray).absoluteDir();
-        top.cdUp();
-        QFile::remove(top.filePath(QStringLiteral("info/") + QFileInfo(stray).fileName() +
-                                   QStringLiteral(".trashinfo")));
-        if (!QFile::rename(stray, path))
-            return {RemoveResult::Failed, QStringLiteral("it was moved to ") + stray};
-        top.rmdir(QStringLiteral("files"));
-        top.rmdir(QStringLiteral("info"));
-        file.setFileName(path);
-    }
-    if (file.remove())
-        return {RemoveResult::Deleted, {}};
-    return {RemoveResult::Failed, file.errorString()};
 }
 
 bool NamedByAnotherEntry(const FileIoObj& catalogue, int index)
@@ -95,7 +48,7 @@ bool RemoveFileOf(AppContext& context, const CatalogueEntry& entry, const QStrin
                            "No takes the entry off the list and leaves the file "
                            "where it is.")))
         return true;
-    const RemoveResult removed = MoveToTrashOrDelete(entry.fileName);
+    const RemoveResult removed = RemoveDocumentFile(entry.fileName);
     switch (removed.outcome) {
     case RemoveResult::Trashed:
         Ask(context).Inform(rowText +
