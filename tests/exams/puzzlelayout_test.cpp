@@ -109,6 +109,17 @@ TEST(PuzzleBuild, AWordFindIsNotRebuiltOnANarrowPage)
     EXPECT_FALSE(PuzzleNeedsBuild(q, 15));
     EXPECT_EQ(CheckPuzzleLayout(true, 20, 20, Words(q), q.placements), QStringList());
     ExpectGridShowsTheWords(q);
+
+    // A side outside what the editor allows is built at the nearest allowed
+    // one, and that layout stands.
+    for (const auto& [side, built] : {std::pair(40, 25), std::pair(3, 10)}) {
+        q.MWAC = side;
+        q.CR_CCW = false;
+        ASSERT_TRUE(BuildPuzzle(PuzzleGenerator(folder.Ctx()), q, 21, 15).Ok());
+        EXPECT_EQ(q.CR_NR, built);
+        EXPECT_EQ(q.CR_NC, built);
+        EXPECT_FALSE(PuzzleNeedsBuild(q, 15));
+    }
 }
 
 TEST(PuzzleBuild, WhenALayoutNeedsBuilding)
