@@ -1,6 +1,8 @@
 #include "common/testdatafolder.h"
+#include "core/inidocument.h"
 #include "exams/puzzlegenerator.h"
 #include "exams/puzzlelayout.h"
+#include "exams/testfile.h"
 #include "puzzlecheck.h"
 
 #include <functional>
@@ -296,4 +298,38 @@ TEST(PuzzleFill, FillersAreDrawnOnceAfterEachBuild)
     const QString first = q.fillLetters;
     MakeFillLetters(folder.Ctx(), q);
     EXPECT_EQ(q.fillLetters, first);
+}
+
+namespace {
+
+questiontype ThroughTheTestFile(AppContext& context, const questiontype& q)
+{
+    testtype test;
+    test.sections.push_back(std::make_unique<sectiontype>());
+    test.sections[0]->questions.push_back(std::make_unique<questiontype>(q));
+    TMemIniFile2 document;
+    WriteTestDocument(document, test);
+    testtype read;
+    EXPECT_TRUE(ReadTestDocument(context, document, read));
+    return *read.sections.at(0)->questions.at(0);
+}
+
+} // namespace
+
+TEST(PuzzleBuild, AStoredLayoutIsKeptAcrossSaveAndLoad)
+{
+    TestDataFolder folder;
+    questiontype q = Crossword(kSpace);
+    ASSERT_TRUE(BuildPuzzle(PuzzleGenerator(folder.Ctx()), q, 21, 20).Ok());
+    const questiontype read = ThroughTheTestFile(folder.Ctx(), q);
+    EXPECT_TRUE(read.CR_CCW);
+    EXPECT_EQ(read.placements, q.placements);
+    EXPECT_FALSE(PuzzleNeedsBuild(read, 20));
+    EXPECT_EQ(NumberClues(read).size(), kSpace.size());
+
+    // A failed build leaves the unplaced words out of the layout, which then
+    // does not read back as a layout: loading the test tries again.
+    questiontype failed = WordFind({QStringLiteral("cat"), QStringLiteral("abcdefghijkl")}, 12);
+    EXPECT_FALSE(BuildPuzzle(PuzzleGenerator(folder.Ctx()), failed, 21, 25).Ok());
+    EXPECT_TRUE(PuzzleNeedsBuild(ThroughTheTestFile(folder.Ctx(), failed), 25));
 }
