@@ -1,0 +1,456 @@
+#include "exams/puzzlegenerator.h"
+
+#include "core/appcontext.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Only a..z change: the grid compares letters as they are written, and
+// other characters must keep matching their own kind.
+QString UpperAscii(const QString& word)
+{
+    QString upper = word;
+    for (QChar& ch : upper)
+        if (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'))
+            ch = QChar(ch.unicode() - 'a' + 'A');
+    return upper;
+}
+
+constexpr int kNoBest = -999999;
+constexpr int kCrossingFirst = 8500;
+constexpr int kCrossingMore = 1000;
+constexpr int kSideBonus = 10;
+constexpr int kUncrossedPenalty = 500;
+
+} // namespace
+
+CrossWordObject::CrossWordObject(AppContext& context) : m_context(context) {}
+
+void CrossWordObject::Init()
+{
+    m_baseRows = kBaseSize;
+    m_baseColumns = kBaseSize;
+    m_placedCount = 0;
+    m_rows = 0;
+    m_columns = 0;
+    m_remainingWords.clear();
+    m_remainingNumbers.clear();
+    m_placements.clear();
+}
+
+void CrossWordObject::SetBaseSize(int rows, int columns)
+{
+    m_baseRows = rows;
+    m_baseColumns = columns;
+}
+
+void CrossWordObject::UseBaseSize()
+{
+    m_rows = m_baseRows;
+    m_columns = m_baseColumns;
+}
+
+void CrossWordObject::SetGridSize(int rows, int columns)
+{
+    m_rows = rows;
+    m_columns = columns;
+}
+
+QString CrossWordObject::ReverseText(const QString& text)
+{
+    QString reversed = text;
+    std::reverse(reversed.begin(), reversed.end());
+    return reversed;
+}
+
+void CrossWordObject::StartGrid(bool wordFindMode)
+{
+    m_wordFind = wordFindMode;
+    m_grid.assign(size_t(std::max(m_rows, 0)) * size_t(std::max(m_columns, 0)), kEmpty);
+}
+
+bool CrossWordObject::Inside(int row, int column) const
+{
+    return row >= 1 && row <= m_rows && column >= 1 && column <= m_columns;
+}
+
+char16_t CrossWordObject::Cell(int row, int column) const
+{
+    return Inside(row, column) ? m_grid[size_t(row - 1) * size_t(m_columns) + size_t(column - 1)] : kEmpty;
+}
+
+bool CrossWordObject::HoldsLetter(int row, int column) const
+{
+    const char16_t cell = Cell(row, column);
+    return cell != kEmpty && cell != kBlocked;
+}
+
+void CrossWordObject::Put(int row, int column, char16_t value)
+{
+    if (Inside(row, column))
+        m_grid[size_t(row - 1) * size_t(m_columns) + size_t(column - 1)] = value;
+}
+
+// A diagonal word's far end is not checked for letters, so its mark could
+// land on another word's letter; the letter stays so that crossing it is
+// still judged by what the cell really holds.
+void CrossWordObject::Block(int row, int column)
+{
+    if (Cell(row, column) == kEmpty)
+        Put(row, column, kBlocked);
+}
+
+int CrossWordObject::CentreBonus(int row, int column) const
+{
+    const int distance = std::abs(m_rows / 2 - row) + std::abs(m_columns / 2 - column);
+    return distance > 0 && distance < 49 ? 49 - distance : 0;
+}
+
+int CrossWordObject::ScoreStraight(const QString& word, int row, int column, bool across)
+{
+    const int length = int(word.size());
+    if (!Inside(row, column))
+        return -1;
+    if (across ? column + length > m_columns : row + length > m_rows)
+        return -1;
+    // d: along the word; p: across it.
+    const int dr = across ? 0 : 1, dc = across ? 1 : 0;
+    const int pr = across ? 1 : 0, pc = across ? 0 : 1;
+
+    int score = 0;
+    int crossings = 0;
+    for (int k = 0; k < length; ++k) {
+        const int r = row + k * dr, c = column + k * dc;
+        const char16_t cell = Cell(r, c);
+        if (cell != kEmpty) {
+            if (cell != word.at(k).unicode())
+                return -1;
+            score += crossings++ == 0 ? kCrossingFirst : kCrossingMore;
+        } else if (HoldsLetter(r - pr, c - pc) || HoldsLetter(r + pr, c + pc)) {
+            score += kSideBonus;
+        }
+    }
+    if (HoldsLetter(row - dr, column - dc) || HoldsLetter(row + length * dr, column + length * dc))
+        return -1;
+    if (score == 0 && (across || !m_wordFind))
+        score = CentreBonus(row, column);
+    if (m_wordFind)
+        return score > 0 ? m_context.Random(m_rows * m_columns) : score;
+    if (score > 0) {
+        // Keeps a new word from running alongside another word's start or end
+        // unless the neighbourhood already forms a corner.
+        const bool firstLine = across ? column == 1 : row == 1;
+        const int p1r = row - pr, p1c = column - pc;
+        const int q1r = row + pr, q1c = column + pc;
+        if (HoldsLetter(p1r, p1c)) {
+            if (!HoldsLetter(row - 2 * pr, column - 2 * pc)) {
+                if (firstLine || !HoldsLetter(p1r - dr, p1c - dc))
+                    return -1;
+            }
+        } else if (HoldsLetter(q1r, q1c)) {
+            if (firstLine || !HoldsLetter(q1r - dr, q1c - dc))
+                return -1;
+        }
+    }
+    return score;
+}
+
+int CrossWordObject::ScoreAcross(const QString& word, int row, int column)
+{
+    return ScoreStraight(word, row, column, true);
+}
+
+int CrossWordObject::ScoreDown(const QString& word, int row, int column)
+{
+    return ScoreStraight(word, row, column, false);
+}
+
+int CrossWordObject::ScoreDiagonal(const QString& word, int row, int column)
+{
+    const int length = int(word.size());
+    if (!Inside(row, column) || row + length > m_rows || column + length - 1 > m_columns)
+        return -1;
+    int score = 0;
+    int crossings = 0;
+    for (int k = 0; k < length; ++k) {
+        const int r = row + k, c = column + k;
+        const char16_t cell = Cell(r, c);
+        if (cell != kEmpty) {
+            if (cell != word.at(k).unicode())
+                return -1;
+            score += crossings++ == 0 ? kCrossingFirst : kCrossingMore;
+        } else if (HoldsLetter(r, column - 1) || HoldsLetter(r, column + 1)) {
+            score += kSideBonus;
+        }
+    }
+    if (HoldsLetter(row - 1, column) || HoldsLetter(row + length, column) ||
+        (row > 1 && column > 1 && HoldsLetter(row - 1, column - 1)))
+        return -1;
+    if (m_wordFind && score > 0)
+        return m_context.Random(m_rows * m_columns);
+    return score;
+}
+
+bool CrossWordObject::WriteAcross(const QString& word, int row, int column)
+{
+    if (ScoreAcross(word, row, column) < 0)
+        return false;
+    const int length = int(word.size());
+    for (int k = 0; k < length; ++k)
+        Put(row, column + k, word.at(k).unicode());
+    if (column > 1)
+        Block(row, column - 1);
+    if (column + length - 1 < m_columns)
+        Block(row, column + length);
+    return true;
+}
+
+bool CrossWordObject::WriteDown(const QString& word, int row, int column)
+{
+    if (ScoreDown(word, row, column) < 0)
+        return false;
+    const int length = int(word.size());
+    for (int k = 0; k < length; ++k)
+        Put(row + k, column, word.at(k).unicode());
+    if (row > 1)
+        Block(row - 1, column);
+    if (row + length - 1 < m_rows)
+        Block(row + length, column);
+    return true;
+}
+
+bool CrossWordObject::WriteDiagonal(const QString& word, int row, int column)
+{
+    if (ScoreDiagonal(word, row, column) < 0)
+        return false;
+    const int length = int(word.size());
+    for (int k = 0; k < length; ++k)
+        Put(row + k, column + k, word.at(k).unicode());
+    if (row > 1 && column > 1)
+        Block(row - 1, column - 1);
+    if (row + length - 1 < m_rows && column + length - 1 < m_columns)
+        Block(row + length, column + length);
+    return true;
+}
+
+void CrossWordObject::FindCandidates()
+{
+    m_candidates.assign(size_t(m_remainingWords.size()), Candidate{});
+    for (int i = 0; i < int(m_remainingWords.size()); ++i) {
+        const QString& word = m_remainingWords.at(i);
+        const QString reversed = ReverseText(word);
+        Candidate& candidate = m_candidates[size_t(i)];
+        candidate.placement.column = -1;
+        candidate.placement.row = -1;
+        candidate.score = -1;
+        int best = -9999;
+        // A choice (score, code) is lowered when it crosses nothing, then
+        // taken when it beats the best so far; ties keep the earlier one.
+        auto consider = [&](int score, int code, bool across, int row, int column) {
+            if (score < kCrossingMore)
+                score -= kUncrossedPenalty;
+            if (score > best) {
+                candidate.placement = WordPlacement{column, row, code, 0, across};
+                candidate.score = score;
+                best = score;
+            }
+        };
+        // Forward or reversed: the reversal wins when higher, and a tie is
+        // settled by a coin.
+        auto pick = [&](int forward, int backward, int code, int reversedCode) {
+            if (backward > forward || (backward == forward && m_context.Random(2) == 1))
+                return std::pair(backward, reversedCode);
+            return std::pair(forward, code);
+        };
+        for (int row = 1; row <= m_rows; ++row) {
+            for (int column = 1; column <= m_columns; ++column) {
+                const int a = ScoreAcross(word, row, column);
+                const int v = ScoreDown(word, row, column);
+                if (m_wordFind) {
+                    const int g = ScoreDiagonal(word, row, column);
+                    const int ar = ScoreAcross(reversed, row, column);
+                    const int vr = ScoreDown(reversed, row, column);
+                    const int gr = ScoreDiagonal(reversed, row, column);
+                    if (g >= 0 && g > best) {
+                        const auto [score, code] = pick(g, gr, kDiagonal, kDiagonalReversed);
+                        consider(score, code, true, row, column);
+                    }
+                    if (a >= 0 && a > best) {
+                        const auto [score, code] = pick(a, ar, kAcross, kAcrossReversed);
+                        consider(score, code, true, row, column);
+                    }
+                    if (v >= 0 && v > best) {
+                        const auto [score, code] = pick(v, vr, kDown, kDownReversed);
+                        consider(score, code, false, row, column);
+                    }
+                } else {
+                    if (a >= 0 && a > best)
+                        consider(a, kAcross, true, row, column);
+                    if (v >= 0 && v > best)
+                        consider(v, kDown, false, row, column);
+                }
+            }
+        }
+    }
+}
+
+int CrossWordObject::ChooseWord()
+{
+    const int n = int(m_remainingWords.size());
+    if (m_context.Random(5) == 1)
+        return m_context.Random(n);
+    if (m_context.Random(5) == 1) {
+        // Give a word that failed more often than the first one its turn.
+        const int first = m_failureCounts[size_t(m_remainingNumbers[0])];
+        if (first == 0)
+            return m_context.Random(n);
+        int chosen = 0;
+        for (int k = 1; k < n; ++k)
+            if (m_failureCounts[size_t(m_remainingNumbers[size_t(k)])] > first)
+                chosen = k;
+        return chosen;
+    }
+    int chosen = 0;
+    for (int k = 1; k < n; ++k)
+        if (m_candidates[size_t(k)].score > m_candidates[size_t(chosen)].score)
+            chosen = k;
+    return chosen;
+}
+
+void CrossWordObject::PlaceNextWord()
+{
+    m_placements.emplace_back();
+    FindCandidates();
+    const int k = ChooseWord();
+    const QString word = m_remainingWords.takeAt(k);
+    const int number = m_remainingNumbers[size_t(k)];
+    m_remainingNumbers.erase(m_remainingNumbers.begin() + k);
+    const Candidate candidate = m_candidates[size_t(k)];
+    ++m_placedCount;
+    if (candidate.placement.row == -1) {
+        ++m_failureCounts[size_t(number)];
+        m_failed = true;
+        return;
+    }
+    m_score += candidate.score;
+    WordPlacement& placement = m_placements.back();
+    placement = candidate.placement;
+    placement.wordNumber = number;
+    const int code = placement.orientation;
+    const QString written = IsReversed(code) ? ReverseText(word) : word;
+    if (m_wordFind && IsDiagonal(code)) {
+        ++m_diagonalCount;
+        WriteDiagonal(written, placement.row, placement.column);
+    } else if (placement.across) {
+        ++m_acrossCount;
+        WriteAcross(written, placement.row, placement.column);
+    } else {
+        ++m_downCount;
+        WriteDown(written, placement.row, placement.column);
+    }
+}
+
+bool CrossWordObject::StartTrial(const QStringList& words)
+{
+    StartGrid(m_wordFind);
+    ++m_trials;
+    m_placements.clear();
+    m_placedCount = 0;
+    m_remainingWords.clear();
+    m_remainingNumbers.clear();
+    for (int i = 0; i < int(words.size()); ++i) {
+        m_remainingWords.append(UpperAscii(words.at(i)));
+        m_remainingNumbers.push_back(i + 1);
+    }
+    m_failed = false;
+    m_score = 0;
+    m_diagonalCount = m_acrossCount = m_downCount = 0;
+    for (int i = 0; i < int(words.size()) && !m_failed; ++i)
+        PlaceNextWord();
+    return !m_failed && std::none_of(m_placements.begin(), m_placements.end(),
+                                     [](const WordPlacement& p) { return p.wordNumber == 0; });
+}
+
+bool CrossWordObject::Generate(bool wordFindMode, const QStringList& words)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + m_timeBudget;
+    m_wordFind = wordFindMode;
+    m_failureCounts.assign(size_t(words.size()) + 1, 0);
+    int best = kNoBest;
+    bool kept = false;
+    std::vector<WordPlacement> keptPlacements;
+    int limit = 50;
+    int growAfter = 20;
+    m_trials = 0;
+    do {
+        const bool complete = StartTrial(words);
+        if (!complete) {
+            if (m_trials > growAfter && !kept) {
+                growAfter = m_trials + 5;
+                if (!m_wordFind)
+                    ++m_rows;
+                if (limit < 200)
+                    limit += 2;
+            }
+            continue;
+        }
+        if (m_score > best) {
+            const auto [rows, columns] =
+                m_wordFind ? std::pair(m_rows, m_columns) : MeasureLayout(false, words);
+            int score = m_score - rows * columns * (m_context.Random(4) + 1);
+            if (m_wordFind) {
+                // Favour an even mix of directions.
+                const int third = (m_diagonalCount + m_acrossCount + m_downCount) / 3;
+                for (int count : {m_diagonalCount, m_acrossCount, m_downCount})
+                    score -= 100 * std::abs(count - third);
+            }
+            if (score > best) {
+                best = score;
+                keptPlacements = m_placements;
+                kept = true;
+                if (limit < 200 && limit - 25 < m_trials)
+                    limit += 5;
+            }
+        }
+        if (m_trials == limit && !kept && limit < 200)
+            limit += 5;
+    } while (m_trials < limit && Clock::now() < deadline);
+
+    m_failed = !kept;
+    if (kept)
+        m_placements = std::move(keptPlacements);
+    return kept;
+}
+
+std::pair<int, int> CrossWordObject::MeasureLayout(bool shift, const QStringList& words)
+{
+    if (m_placements.empty())
+        return {m_rows, m_columns};
+    int minRow = 0, minColumn = 0, maxRow = 0, maxColumn = 0;
+    bool first = true;
+    for (const WordPlacement& p : m_placements) {
+        if (p.wordNumber < 1 || p.wordNumber > int(words.size()))
+            return {m_rows, m_columns};
+        const int length = int(words.at(p.wordNumber - 1).size());
+        const int endRow = p.across ? p.row : p.row + length;
+        const int endColumn = p.across ? p.column + length : p.column;
+        if (first) {
+            minRow = p.row, minColumn = p.column, maxRow = endRow, maxColumn = endColumn;
+            first = false;
+        }
+        minRow = std::min(minRow, p.row);
+        minColumn = std::min(minColumn, p.column);
+        maxRow = std::max(maxRow, endRow);
+        maxColumn = std::max(maxColumn, endColumn);
+    }
+    if (!shift)
+        return {maxRow, maxColumn};
+    for (WordPlacement& p : m_placements) {
+        p.row -= minRow - 1;
+        p.column -= minColumn - 1;
+    }
+    return {maxRow - minRow + 1, maxColumn - minColumn + 1};
+}

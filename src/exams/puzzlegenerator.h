@@ -1,0 +1,136 @@
+#pragma once
+
+#include "exams/wordplacement.h"
+
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <utility>
+#include <vector>
+
+class AppContext;
+
+// Orientation codes of a placed word.
+enum PuzzleOrientation {
+    kAcross = 0,
+    kDown = 1,
+    kDiagonal = 2,
+    kAcrossReversed = 3,
+    kDownReversed = 4,
+    kDiagonalReversed = 5,
+};
+
+inline bool IsDiagonal(int orientation)
+{
+    return orientation == kDiagonal || orientation == kDiagonalReversed;
+}
+inline bool IsReversed(int orientation)
+{
+    return orientation >= kAcrossReversed && orientation <= kDiagonalReversed;
+}
+
+// What the generator reports when no trial laid out every word.
+inline const QString kPuzzleFitFailure =
+    QStringLiteral("Could not create crossword puzzle, could not fit words.");
+
+// Lays a list of words out on a grid, as a crossword (across and down, words
+// crossing) or as a word find (six directions). Each trial places the words
+// one at a time at their best scored position, with random choices along
+// the way; the best complete trial is kept. All randomness comes from the
+// context's random source, so a fixed seed gives a fixed layout.
+class CrossWordObject
+{
+public:
+    // Grid cell contents besides letters.
+    static constexpr char16_t kEmpty = 0;
+    static constexpr char16_t kBlocked = 1;
+    // Rows and columns a crossword starts from.
+    static constexpr int kBaseSize = 25;
+    // A crossword grows one row at a time while no trial completes; this is
+    // the most it can grow by before the trials run out.
+    static constexpr int kMostGrownRows = 8;
+
+    struct Candidate
+    {
+        WordPlacement placement;
+        int score = -1;
+    };
+
+    explicit CrossWordObject(AppContext& context);
+
+    void Init();
+    void SetBaseSize(int rows, int columns);
+    void UseBaseSize();
+    void SetGridSize(int rows, int columns);
+    // Trials stop once this much time has gone by, even below the count.
+    void SetTimeBudget(std::chrono::milliseconds budget) { m_timeBudget = budget; }
+
+    // Builds a layout for all words (numbered 1..n by position); true when
+    // every word was placed. On failure the placements are the last trial's.
+    bool Generate(bool wordFindMode, const QStringList& words);
+
+    bool Failed() const { return m_failed; }
+    int Rows() const { return m_rows; }
+    int Columns() const { return m_columns; }
+    int BaseRows() const { return m_baseRows; }
+    int BaseColumns() const { return m_baseColumns; }
+    int Trials() const { return m_trials; }
+    const std::vector<WordPlacement>& Placements() const { return m_placements; }
+
+    // The extent (rows, columns) of the placements: an across word reaches one
+    // column past its end, any other one row past its end. With shift the
+    // placements move to the top left corner and the size is counted from
+    // there. A word number outside 1..n leaves everything as it is and gives
+    // the grid size.
+    std::pair<int, int> MeasureLayout(bool shift, const QStringList& words);
+
+    // Scoring on the current grid: -1 when the word may not go there, else
+    // higher is better. Rows and columns count from 1.
+    int ScoreAcross(const QString& word, int row, int column);
+    int ScoreDown(const QString& word, int row, int column);
+    int ScoreDiagonal(const QString& word, int row, int column);
+    // Score first; nothing is written when the score is negative.
+    bool WriteAcross(const QString& word, int row, int column);
+    bool WriteDown(const QString& word, int row, int column);
+    bool WriteDiagonal(const QString& word, int row, int column);
+
+    // An empty grid of the current size, in the given mode, for scoring and
+    // writing words one at a time.
+    void StartGrid(bool wordFindMode);
+    char16_t Cell(int row, int column) const;
+
+    static QString ReverseText(const QString& text);
+
+private:
+    bool Inside(int row, int column) const;
+    bool HoldsLetter(int row, int column) const;
+    void Put(int row, int column, char16_t value);
+    void Block(int row, int column);
+    int ScoreStraight(const QString& word, int row, int column, bool across);
+    int CentreBonus(int row, int column) const;
+    bool StartTrial(const QStringList& words);
+    void FindCandidates();
+    int ChooseWord();
+    void PlaceNextWord();
+
+    AppContext& m_context;
+    bool m_failed = false;
+    int m_placedCount = 0;
+    std::vector<WordPlacement> m_placements;
+    std::vector<char16_t> m_grid;
+    int m_baseRows = kBaseSize;
+    int m_baseColumns = kBaseSize;
+    int m_rows = 0;
+    int m_columns = 0;
+    bool m_wordFind = false;
+    QStringList m_remainingWords;
+    std::vector<int> m_remainingNumbers;
+    std::vector<Candidate> m_candidates;
+    std::vector<int> m_failureCounts; // by word number
+    int m_diagonalCount = 0;
+    int m_acrossCount = 0;
+    int m_downCount = 0;
+    int m_score = 0;
+    int m_trials = 0;
+    std::chrono::milliseconds m_timeBudget{20000};
+};
