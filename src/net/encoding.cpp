@@ -249,4 +249,22 @@ QString FlagText(bool flag)
     return flag ? QStringLiteral("T") : QStringLiteral("F");
 }
 
+bool IsRichText(const QString& text)
+{
+    return text.startsWith(QLatin1String("{\\rtf1"));
+}
+
+QString CleanPostingHtml(const QString& html)
+{
+    QString out = html;
+    out.remove(QLatin1String("<p>"));
+    out.replace(QLatin1String("</p>"), QLatin1String("<BR>"));
+    out.remove(QLatin1String("<P>"));
+    out.replace(QLatin1String("</P>"), QLatin1String("<BR>"));
+    out.remove(QLatin1String("<html>"));
+    out.remove(QLatin1String("</html>"));
+    out.remove(QLatin1String("\r\n"));
+    return out;
+}
+
 } // namespace Net

@@ -71,5 +71,12 @@ QString MaskFormChars(const QString& text);
 QString PostingLine(const QString& text);
 QString BreaksToBR(const QString& text);
 QString FlagText(bool flag);
+// Texts that begin with "{\rtf1" are rich text and posted as HTML; every
+// other text is plain and posted through BreaksToBR.
+bool IsRichText(const QString& text);
+// The posting form of the HTML that the rich-text component saved:
+// paragraphs become "<BR>" breaks, the html element goes, and so does every
+// CR LF, since posting lines end with a lone CR.
+QString CleanPostingHtml(const QString& html);
 
 } // namespace Net

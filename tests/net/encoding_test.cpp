@@ -145,6 +145,17 @@ TEST(PostingHelpers, Table)
     EXPECT_EQ(BreaksToBR("one\r\ntwo\nthree\r\n"), "one<BR>two\nthree<BR>");
     EXPECT_EQ(FlagText(true), "T");
     EXPECT_EQ(FlagText(false), "F");
+    EXPECT_TRUE(IsRichText("{\\rtf1\\ansi x}"));
+    EXPECT_FALSE(IsRichText(" {\\rtf1"));
+    EXPECT_FALSE(IsRichText("plain"));
+}
+
+TEST(PostingHelpers, CleanPostingHtml)
+{
+    EXPECT_EQ(CleanPostingHtml("<html>\r\n<p>One</p>\r\n<P>Two</P><p class=x>Three</p></html>\r\n"),
+              "One<BR>Two<BR><p class=x>Three<BR>");
+    // A lone line feed is not a line end of the saved HTML.
+    EXPECT_EQ(CleanPostingHtml("a\nb<HTML>"), "a\nb<HTML>");
 }
 
 } // namespace
