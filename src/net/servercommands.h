@@ -4,8 +4,8 @@
 #include <optional>
 
 // The parts of the server's commands that need no window: recognising the
-// name and reading the argument. The command processor in the interface
-// layer carries them out.
+// name and reading the argument. Carrying a command out may ask the user or
+// open a window, which this library never does.
 namespace Net {
 
 enum class ServerCommandKind {
