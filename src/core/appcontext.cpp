@@ -56,9 +56,9 @@ AppContext::AppContext(const QString& dataFolder, Prompter& prompter)
       m_hasPrinters([] { return true; }),
       // Without a font database (the server, the domain tests) every font
       // counts as installed; the program sets the real check.
-      m_fontInstalled([](const QString&) { return true; }),
-      m_catalogueEvents(std::make_unique<CatalogueNotifier>())
+      m_fontInstalled([](const QString&) { return true; })
 {
+    m_catalogueEvents = std::make_unique<CatalogueNotifier>();
     for (int i = 0; i < kCategoryCount; ++i)
         m_catalogues[size_t(i)] = std::make_unique<FileIoObj>(*this, CategoryName(Category(i)));
 }
