@@ -1,6 +1,7 @@
 #include "richtext/rtfdestinations.h"
 
 #include "richtext/rtfcodepage.h"
+#include "richtext/rtftokenizer.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -12,17 +13,6 @@ constexpr int kMaxColors = 4096;
 constexpr int kMaxFonts = 4096;
 constexpr int kMaxFontName = 256;
 constexpr int kMaxInstruction = 4096;
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -152,7 +142,7 @@ bool RtfPicture::Word(const RtfKeyword& keyword, int param)
 
 void RtfPicture::HexDigit(char c)
 {
-    const int value = HexValue(c);
+    const int value = RtfHexValue(c);
     if (value < 0)
         return;
     if (nibble < 0) {

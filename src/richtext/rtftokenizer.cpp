@@ -18,7 +18,14 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-int HexValue(char c)
+bool IsSpecial(char c)
+{
+    return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n';
+}
+
+} // namespace
+
+int RtfHexValue(char c)
 {
     if (IsDigit(c))
         return c - '0';
@@ -28,13 +35,6 @@ int HexValue(char c)
         return c - 'A' + 10;
     return -1;
 }
-
-bool IsSpecial(char c)
-{
-    return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n';
-}
-
-} // namespace
 
 RtfToken RtfTokenizer::Next()
 {
@@ -70,8 +70,8 @@ RtfToken RtfTokenizer::Next()
     ++m_pos;
     if (next == '\'') {
         token.type = RtfToken::Type::Hex;
-        if (m_pos + 1 < size && HexValue(data[m_pos]) >= 0 && HexValue(data[m_pos + 1]) >= 0) {
-            token.hex = HexValue(data[m_pos]) * 16 + HexValue(data[m_pos + 1]);
+        if (m_pos + 1 < size && RtfHexValue(data[m_pos]) >= 0 && RtfHexValue(data[m_pos + 1]) >= 0) {
+            token.hex = RtfHexValue(data[m_pos]) * 16 + RtfHexValue(data[m_pos + 1]);
             m_pos += 2;
         }
         return token;

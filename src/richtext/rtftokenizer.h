@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+// The value of one hex digit, -1 for any other byte.
+int RtfHexValue(char c);
+
 // One piece of RTF syntax.
 struct RtfToken
 {
