@@ -76,4 +76,3 @@ RemoveResult RemoveDocumentFile(const QString& path)
         return {RemoveResult::Deleted, {}};
     return {RemoveResult::Failed, file.errorString()};
 }
-

@@ -115,8 +115,8 @@ struct FlagCase
 
 TEST(IniEdit, FlagsReadAnyIntegerAndFallBackToTheDefault)
 {
-    const FlagCase cases[] = {{"1", false, true},  {"0", true, false},  {"-3", false, true},
-                              {"yes", true, true}, {"yes", false, false}, {"", true, true},
+    const FlagCase cases[] = {{"1", false, true},   {"0", true, false},    {"-3", false, true},
+                              {"yes", true, true},  {"yes", false, false}, {"", true, true},
                               {"0x10", false, true}};
     for (const FlagCase& c : cases) {
         TMemIniFile2 doc;

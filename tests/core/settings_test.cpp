@@ -35,7 +35,10 @@ class SettingsTest : public ::testing::Test
 {
 protected:
     void SetUp() override { data.Ctx().OpenMaster(); }
-    void Set(const char* key, const QString& value) { data.Ctx().Master().WriteRaw("GLOBALSETUP", key, value); }
+    void Set(const char* key, const QString& value)
+    {
+        data.Ctx().Master().WriteRaw("GLOBALSETUP", key, value);
+    }
     globalsetuptype& Read()
     {
         ReadSettings(data.Ctx());
@@ -149,9 +152,10 @@ TEST_F(SettingsTest, EverySettingSurvivesSaveAndRestart)
 
     // The stored order of a new master file.
     const QStringList keys = again.Master().ListKeys("GLOBALSETUP");
-    const QStringList head = {"WR", "WRNI", "SOTOS", "SLOCF", "PROXYIP", "PROXYPORT", "CLASSID", "GBID", "LPI",
-                              "LCLL", "LNRF", "LEL", "WN", "WP", "FN", "FS", "EM", "A1", "A2", "A3", "A4", "SCHN",
-                              "SCHL", "REPV", "VERQ", "VERA", "DFFN", "DFSI", "TFNUM", "TINF_N1", "TINF_D1"};
+    const QStringList head = {"WR",   "WRNI", "SOTOS", "SLOCF", "PROXYIP", "PROXYPORT", "CLASSID", "GBID",
+                              "LPI",  "LCLL", "LNRF",  "LEL",   "WN",      "WP",        "FN",      "FS",
+                              "EM",   "A1",   "A2",    "A3",    "A4",      "SCHN",      "SCHL",    "REPV",
+                              "VERQ", "VERA", "DFFN",  "DFSI",  "TFNUM",   "TINF_N1",   "TINF_D1"};
     EXPECT_EQ(keys.mid(0, head.size()), head);
 }
 

@@ -48,7 +48,9 @@ TEST_F(Startup, BothBackupsPresentRestoreTheMasterFromTheFirst)
     WriteText(P().backup1, "[GLOBALSETUP]\r\nLPI=0\r\n[TESTs]\r\nNT=1\r\n[TEST1]\r\nN=Saved\r\n");
     WriteText(P().backup2, "[GLOBALSETUP]\r\nLPI=0\r\n[TESTs]\r\nNT=1\r\n");
     RunStartup(Ctx());
-    EXPECT_EQ(data.prompter.Messages().count("Detected a corrupted file, reverting to backup automatically...."), 1);
+    EXPECT_EQ(
+        data.prompter.Messages().count("Detected a corrupted file, reverting to backup automatically...."),
+        1);
     EXPECT_FALSE(QFile::exists(P().backup1));
     EXPECT_FALSE(QFile::exists(P().backup2));
     EXPECT_EQ(Ctx().Catalogue(Category::Test).Count(), 1);
@@ -57,7 +59,8 @@ TEST_F(Startup, BothBackupsPresentRestoreTheMasterFromTheFirst)
 
 TEST_F(Startup, OneBackupAloneIsRemovedSilently)
 {
-    WriteText(P().master, "[GLOBALSETUP]\r\nLPI=0\r\n[TESTs]\r\nNT=2\r\n[TEST1]\r\nN=A\r\n[TEST2]\r\nN=B\r\n");
+    WriteText(P().master,
+              "[GLOBALSETUP]\r\nLPI=0\r\n[TESTs]\r\nNT=2\r\n[TEST1]\r\nN=A\r\n[TEST2]\r\nN=B\r\n");
     WriteText(P().backup1, "[TESTs]\r\nNT=9\r\n");
     RunStartup(Ctx());
     EXPECT_TRUE(data.prompter.Texts().isEmpty()) << qPrintable(data.prompter.Texts().join('\n'));
@@ -90,13 +93,15 @@ TEST_F(Startup, SavingTheMasterFileLeavesNoBackupBehind)
 TEST_F(Startup, FirstRunMergesTheInstallCatalogueOnce)
 {
     // One test already catalogued under another name with the same bare file.
-    WriteText(P().master, "[TESTs]\r\nNT=1\r\n[TEST1]\r\nFN=C:\\OLD\\TEST\\ALGEBRA.TST \r\nN=My Algebra\r\nC=\r\n");
-    WriteText(P().install, "[Tests]\r\nNT=3\r\n"
-                           "[TEST1]\r\nFN=TEST\\algebra.tst\r\nN=Algebra\r\nC=Math\r\n"
-                           "[TEST2]\r\nFN=..\\..\\evil\\SPELL.TST\r\nN=Spelling  \r\nC=English\r\n"
-                           "[TEST3]\r\nFN=OTHER.TST\r\nN=my algebra \r\nC=\r\n"
-                           "[REPORTSs]\r\nNT=1\r\n[REPORTS1]\r\nFN=GRADEBK.RPT\r\nN=Gradebook\r\nC=\r\n"
-                           "[GBOOKSs]\r\nNT=1\r\n[GBOOKS1]\r\nFN=SAMPLE.CSF\r\nN=Sample~!~@!a1~Class\r\nC=\r\n");
+    WriteText(P().master,
+              "[TESTs]\r\nNT=1\r\n[TEST1]\r\nFN=C:\\OLD\\TEST\\ALGEBRA.TST \r\nN=My Algebra\r\nC=\r\n");
+    WriteText(P().install,
+              "[Tests]\r\nNT=3\r\n"
+              "[TEST1]\r\nFN=TEST\\algebra.tst\r\nN=Algebra\r\nC=Math\r\n"
+              "[TEST2]\r\nFN=..\\..\\evil\\SPELL.TST\r\nN=Spelling  \r\nC=English\r\n"
+              "[TEST3]\r\nFN=OTHER.TST\r\nN=my algebra \r\nC=\r\n"
+              "[REPORTSs]\r\nNT=1\r\n[REPORTS1]\r\nFN=GRADEBK.RPT\r\nN=Gradebook\r\nC=\r\n"
+              "[GBOOKSs]\r\nNT=1\r\n[GBOOKS1]\r\nFN=SAMPLE.CSF\r\nN=Sample~!~@!a1~Class\r\nC=\r\n");
     WriteText(P().folder + "TEST/SPELL.TST", "[Main]\r\nTestName=Spelling\r\nPTOI=1\r\n");
 
     int firstRunCalls = 0;
@@ -148,10 +153,11 @@ TEST_F(Startup, RecoveredTestAndGradebookAreCopiedAndCatalogued)
     data.prompter.ThenYes().ThenYes();
     RunStartup(Ctx());
 
-    EXPECT_EQ(data.prompter.Questions(),
-              QStringList({kRecoverTest.arg("Fractions"),
-                           "An auto-recover class file called Period 3 was found.  Would you like to recover this "
-                           "class?"}));
+    EXPECT_EQ(
+        data.prompter.Questions(),
+        QStringList({kRecoverTest.arg("Fractions"),
+                     "An auto-recover class file called Period 3 was found.  Would you like to recover this "
+                     "class?"}));
     EXPECT_EQ(resets, 2); // at start-up and when the test is recovered
     const CatalogueEntry test = Ctx().Catalogue(Category::Test).GetEntry(1);
     EXPECT_EQ(test.name, "Restored: Fractions");
@@ -204,8 +210,8 @@ TEST_F(Startup, VersionNoticeComparesWithThisBuildsReleaseDate)
     Ctx().SetClock([&] { return QDateTime(released.addDays(361), QTime(0, 0)); });
     ShowVersionNotice(Ctx());
     EXPECT_EQ(data.prompter.Messages(),
-              QStringList({"Did you know there is a new version of Markwright available at " + Build::kSiteAddress +
-                           "?  This version is out of date."}));
+              QStringList({"Did you know there is a new version of Markwright available at " +
+                           Build::kSiteAddress + "?  This version is out of date."}));
     EXPECT_EQ(opened.size(), 1);
 }
 
@@ -221,10 +227,14 @@ TEST_F(Startup, BrowserOpensOnlyWebAddressesAsOneArgument)
         const char* address;
         bool opens;
     } cases[] = {
-        {"https://example.org/a?b=1&c=2", true}, {"http://example.org/x y", false},
-        {"file:///etc/passwd", false},           {"javascript:alert(1)", false},
-        {"-newwindow https://x.org", false},     {"example.org", false},
-        {"https://", false},                     {"HTTP://EXAMPLE.ORG/;rm%20-rf&x=$(id)", true},
+        {"https://example.org/a?b=1&c=2", true},
+        {"http://example.org/x y", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"-newwindow https://x.org", false},
+        {"example.org", false},
+        {"https://", false},
+        {"HTTP://EXAMPLE.ORG/;rm%20-rf&x=$(id)", true},
     };
     for (const auto& c : cases) {
         calls.clear();

@@ -187,8 +187,7 @@ TEST_F(ClassFileTest, EmptyFileLoadsAsANewClassWithDefaults)
 
 TEST_F(ClassFileTest, OriginalLayoutReadsWithDefaultsAndNormalisation)
 {
-    TMemIniFile2 store(QStringLiteral(MW_TEST_DATA_DIR "/gradebook/original.csf"),
-                       {QString(), false});
+    TMemIniFile2 store(QStringLiteral(MW_TEST_DATA_DIR "/gradebook/original.csf"), {QString(), false});
     classtype doc;
     LoadClass(doc, store, false, Ctx());
     EXPECT_EQ(doc.className, QStringLiteral("Period 3 Biology"));
@@ -245,8 +244,7 @@ TEST_F(ClassFileTest, OriginalLayoutReadsWithDefaultsAndNormalisation)
 
 TEST_F(ClassFileTest, BriefLoadReadsOnlyTheHeaderAndFieldNames)
 {
-    TMemIniFile2 store(QStringLiteral(MW_TEST_DATA_DIR "/gradebook/original.csf"),
-                       {QString(), false});
+    TMemIniFile2 store(QStringLiteral(MW_TEST_DATA_DIR "/gradebook/original.csf"), {QString(), false});
     classtype doc;
     LoadClass(doc, store, true, Ctx());
     EXPECT_EQ(doc.className, QStringLiteral("Period 3 Biology"));
@@ -357,7 +355,8 @@ TEST_F(ClassFileTest, NewClassIdSkipsIdsInUseOnceTheCounterPassesOneHundred)
         ASSERT_TRUE(store.WriteToFile());
         folder.Catalogue(Category::Gbooks, {path, QStringLiteral("c"), QString()});
     }
-    folder.Catalogue(Category::Gbooks, {folder.Path(QStringLiteral("missing.csf")), QStringLiteral("m"), QString()});
+    folder.Catalogue(Category::Gbooks,
+                     {folder.Path(QStringLiteral("missing.csf")), QStringLiteral("m"), QString()});
     EXPECT_EQ(NewClassId(Ctx()), 12);
     EXPECT_EQ(Ctx().Settings().gradebookCounter, 101);
     Ctx().Settings().gradebookCounter = 50;
