@@ -26,6 +26,7 @@ public:
     bool silent = false;
     QList<Request> requests;
     int connections = 0;
+    int disconnections = 0;
 
     LocalHttpServer()
     {
@@ -34,6 +35,7 @@ public:
             while (QTcpSocket* socket = m_server.nextPendingConnection()) {
                 ++connections;
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Read(socket); });
+                connect(socket, &QTcpSocket::disconnected, this, [this] { ++disconnections; });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });

@@ -172,6 +172,12 @@ TEST(PostRequest, AsynchronousTransferCanBeAborted)
     while (!finished)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_EQ(transfer.Result().outcome, Outcome::Cancelled);
+    // The connection itself is closed, not merely forgotten.
+    QElapsedTimer clock;
+    clock.start();
+    while (server.disconnections == 0 && clock.elapsed() < 5'000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    EXPECT_EQ(server.disconnections, 1);
 }
 
 TEST(PostRequest, FailuresComeBackAsValues)
