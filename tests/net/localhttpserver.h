@@ -24,6 +24,7 @@ public:
     QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n";
     QByteArray replyBody;
     bool silent = false;
+    bool announceLength = true; // false: the body ends when the connection closes
     QList<Request> requests;
     int connections = 0;
     int disconnections = 0;
@@ -69,8 +70,10 @@ private:
         requests.append(request);
         if (silent)
             return;
-        socket->write(reply + "Content-Length: " + QByteArray::number(replyBody.size()) +
-                      "\r\nConnection: close\r\n\r\n" + replyBody);
+        const QByteArray lengthLine = announceLength
+                                          ? "Content-Length: " + QByteArray::number(replyBody.size()) + "\r\n"
+                                          : QByteArray();
+        socket->write(reply + lengthLine + "Connection: close\r\n\r\n" + replyBody);
         socket->disconnectFromHost();
     }
 

@@ -222,11 +222,15 @@ TEST(PostRequest, RefusesAReplyAboveTheBound)
     QNetworkAccessManager client;
     PostOptions options;
     options.maxReplyBytes = 1024;
-    const PostResult result = PostRequest(client, Url(server), RequestText(), PostMode::Direct, options);
-    EXPECT_EQ(result.outcome, Outcome::TooLarge);
-    EXPECT_TRUE(result.body.isEmpty());
+    for (const bool announced : {true, false}) {
+        server.announceLength = announced;
+        const PostResult result = PostRequest(client, Url(server), RequestText(), PostMode::Direct, options);
+        EXPECT_EQ(result.outcome, Outcome::TooLarge) << announced;
+        EXPECT_TRUE(result.body.isEmpty());
+    }
 
     options.maxReplyBytes = 4096;
+    server.announceLength = true;
     EXPECT_TRUE(PostRequest(client, Url(server), RequestText(), PostMode::Direct, options).Ok());
 }
 
