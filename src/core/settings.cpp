@@ -90,6 +90,8 @@ void ReadSettings(AppContext& context)
     s.fullName = Esc(doc, "FN");
     const QString fs = Esc(doc, "FS", QStringLiteral("1")).trimmed();
     s.serverChoice = fs == QLatin1String("0") ? 0 : 1;
+    s.mainServer = Esc(doc, "SRVMAIN", s.mainServer).trimmed();
+    s.alternateServer = Esc(doc, "SRVALT", s.alternateServer).trimmed();
     s.email = Esc(doc, "EM");
     for (int i = 0; i < 4; ++i)
         s.address[i] = ReadEscaped(doc, kSection, QStringLiteral("A") + QString::number(i + 1), QString());
@@ -184,6 +186,9 @@ void WriteSettings(AppContext& context, TMemIniFile2& doc)
         esc(QStringLiteral("TINF_N") + QString::number(i), s.sentFileTeachers[i - 1]);
         esc(QStringLiteral("TINF_D") + QString::number(i), s.sentFileServers[i - 1]);
     }
+    // Written after the keys of the original layout, which keep their order.
+    esc(QStringLiteral("SRVMAIN"), s.mainServer);
+    esc(QStringLiteral("SRVALT"), s.alternateServer);
 
     // Secrets in the clear: only the owner may read the file.
     const bool clearSecrets = !inKeychain && (!s.accountPassword.isEmpty() || !s.recoveryAnswer.isEmpty());

@@ -12,23 +12,27 @@ class TMemIniFile2;
 // in section "GLOBALSETUP" of the master file.
 struct globalsetuptype
 {
-    bool saveOnlyToServer = false;                                     // SOTOS
-    bool protectLocalFiles = false;                                    // SLOCF, always false after reading
-    QString proxyHost;                                                 // PROXYIP
-    QString proxyPort;                                                 // PROXYPORT
-    QString lastEnrollmentStamp;                                       // LNRF
-    QString lastClassFile;                                             // LCLL
-    QString lastExamNumber = QStringLiteral("-1");                     // LEL
-    int accountNumber = -1;                                            // CLASSID, negative: no account
-    int lastMainPage = 0;                                              // LPI
-    int gradebookCounter = 0;                                          // GBID
-    bool registrationPending = false;                                  // WRNI
-    bool registered = false;                                           // WR
-    QString accountName;                                               // WN, upper case, no trailing blanks
-    QString accountPassword;                                           // WP, upper case, no trailing blanks
-    QString defaultFontName = QStringLiteral("Times New Roman");       // DFFN
-    int defaultFontSize = 10;                                          // DFSI
-    int serverChoice = 1;                                              // FS, 0 or 1
+    bool saveOnlyToServer = false;                               // SOTOS
+    bool protectLocalFiles = false;                              // SLOCF, always false after reading
+    QString proxyHost;                                           // PROXYIP
+    QString proxyPort;                                           // PROXYPORT
+    QString lastEnrollmentStamp;                                 // LNRF
+    QString lastClassFile;                                       // LCLL
+    QString lastExamNumber = QStringLiteral("-1");               // LEL
+    int accountNumber = -1;                                      // CLASSID, negative: no account
+    int lastMainPage = 0;                                        // LPI
+    int gradebookCounter = 0;                                    // GBID
+    bool registrationPending = false;                            // WRNI
+    bool registered = false;                                     // WR
+    QString accountName;                                         // WN, upper case, no trailing blanks
+    QString accountPassword;                                     // WP, upper case, no trailing blanks
+    QString defaultFontName = QStringLiteral("Times New Roman"); // DFFN
+    int defaultFontSize = 10;                                    // DFSI
+    int serverChoice = 1;                                        // FS, 0 or 1
+    // The two servers' base addresses (scheme, host, port); the main one
+    // answers choice 1, the alternate choice 0.
+    QString mainServer = QStringLiteral("https://localhost:8443");     // SRVMAIN
+    QString alternateServer = QStringLiteral("http://127.0.0.1:8080"); // SRVALT
     QString fullName;                                                  // FN
     QString email;                                                     // EM
     QString address[4];                                                // A1..A4

@@ -1,8 +1,20 @@
 #include "net/serveraddress.h"
 
+#include "core/settings.h"
+
 #include <QHostAddress>
 
 namespace Net {
+
+ServerAddresses AddressesFromSettings(const globalsetuptype& settings)
+{
+    ServerAddresses addresses;
+    if (!settings.mainServer.trimmed().isEmpty())
+        addresses.main = settings.mainServer.trimmed();
+    if (!settings.alternateServer.trimmed().isEmpty())
+        addresses.alternate = settings.alternateServer.trimmed();
+    return addresses;
+}
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <optional>
 
+struct globalsetuptype;
+
 // Where the form-handler script lives. Two servers keep their roles (main
 // and alternate); their base addresses (scheme, host and port) are settings.
 // The form-handler address is always the base followed by the script path.
@@ -14,6 +16,8 @@ struct ServerAddresses
     QString main = QStringLiteral("https://localhost:8443");
     QString alternate = QStringLiteral("http://127.0.0.1:8080");
 };
+// The addresses the teacher set (an empty setting keeps the default).
+ServerAddresses AddressesFromSettings(const globalsetuptype& settings);
 
 class ServerEndpoint
 {

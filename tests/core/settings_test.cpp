@@ -54,6 +54,8 @@ TEST_F(SettingsTest, AMasterFileWithoutSettingsGivesTheDefaults)
     EXPECT_EQ(s.schoolLocation, "School Location");
     EXPECT_EQ(s.recoveryQuestion, "Where were you born?");
     EXPECT_EQ(s.serverChoice, 1);
+    EXPECT_EQ(s.mainServer, "https://localhost:8443");
+    EXPECT_EQ(s.alternateServer, "http://127.0.0.1:8080");
     EXPECT_EQ(s.defaultFontName, "Times New Roman");
     EXPECT_EQ(s.defaultFontSize, 10);
     EXPECT_EQ(s.accountNumber, -1);
@@ -133,6 +135,8 @@ TEST_F(SettingsTest, EverySettingSurvivesSaveAndRestart)
     s.lastExamNumber = "42";
     s.sentFileTeachers = {"BOB"};
     s.sentFileServers = {"example.org"};
+    s.mainServer = "https://marks.hill-school.example:443";
+    s.alternateServer = "http://127.0.0.1:9090";
     ASSERT_TRUE(SaveSettings(data.Ctx()));
 
     AppContext again(data.dir.path(), data.prompter);
@@ -149,13 +153,16 @@ TEST_F(SettingsTest, EverySettingSurvivesSaveAndRestart)
     EXPECT_EQ(r.schoolName, "Line one\r\nLine two");
     EXPECT_EQ(r.lastExamNumber, "42");
     EXPECT_EQ(r.sentFileTeachers, QStringList({"BOB"}));
+    EXPECT_EQ(r.mainServer, "https://marks.hill-school.example:443");
+    EXPECT_EQ(r.alternateServer, "http://127.0.0.1:9090");
 
     // The stored order of a new master file.
     const QStringList keys = again.Master().ListKeys("GLOBALSETUP");
-    const QStringList head = {"WR",   "WRNI", "SOTOS", "SLOCF", "PROXYIP", "PROXYPORT", "CLASSID", "GBID",
-                              "LPI",  "LCLL", "LNRF",  "LEL",   "WN",      "WP",        "FN",      "FS",
-                              "EM",   "A1",   "A2",    "A3",    "A4",      "SCHN",      "SCHL",    "REPV",
-                              "VERQ", "VERA", "DFFN",  "DFSI",  "TFNUM",   "TINF_N1",   "TINF_D1"};
+    const QStringList head = {"WR",    "WRNI",    "SOTOS",   "SLOCF",   "PROXYIP", "PROXYPORT", "CLASSID",
+                              "GBID",  "LPI",     "LCLL",    "LNRF",    "LEL",     "WN",        "WP",
+                              "FN",    "FS",      "EM",      "A1",      "A2",      "A3",        "A4",
+                              "SCHN",  "SCHL",    "REPV",    "VERQ",    "VERA",    "DFFN",      "DFSI",
+                              "TFNUM", "TINF_N1", "TINF_D1", "SRVMAIN", "SRVALT"};
     EXPECT_EQ(keys.mid(0, head.size()), head);
 }
 

@@ -2,6 +2,7 @@
 // the server's own redirections (TEMPHOST, SERVERHTTP2), where credentials
 // may travel, and the arguments of the server's commands.
 
+#include "core/settings.h"
 #include "net/serveraddress.h"
 #include "net/servercommands.h"
 #include "printers.h"
@@ -23,6 +24,16 @@ TEST(ServerEndpoint, ChoiceSelectsBaseAndScriptPath)
 
     ServerEndpoint defaults;
     EXPECT_EQ(defaults.FormHandlerUrl().toString(), "https://localhost:8443/cgibin/mw2.cgi");
+}
+
+TEST(ServerEndpoint, AddressesComeFromTheSettingsAndBlankOnesKeepTheDefaults)
+{
+    globalsetuptype settings;
+    settings.mainServer = " https://marks.hill-school.example ";
+    settings.alternateServer = "  ";
+    const ServerAddresses addresses = AddressesFromSettings(settings);
+    EXPECT_EQ(addresses.main, "https://marks.hill-school.example");
+    EXPECT_EQ(addresses.alternate, "http://127.0.0.1:8080");
 }
 
 TEST(ServerEndpoint, RedirectionsRebuildTheAddressOrChangeNothing)
