@@ -75,16 +75,16 @@ bool PlainDecimal(QStringView text)
 
 } // namespace
 
-KeyTable::KeyTable(const std::vector<KeySpec>& keys)
+KeyTable::KeyTable(const std::vector<KeyEntry>& keys)
 {
     // Placed by id, so that the order they are listed in does not matter.
-    for (const KeySpec& k : keys) {
+    for (const KeyEntry& k : keys) {
         if (size_t(k.id) >= m_keys.size())
-            m_keys.resize(size_t(k.id) + 1, KeySpec{-1, ""});
+            m_keys.resize(size_t(k.id) + 1, KeyEntry{-1, ""});
         m_keys[size_t(k.id)] = k;
     }
     m_patterns.reserve(m_keys.size());
-    for (const KeySpec& k : m_keys) {
+    for (const KeyEntry& k : m_keys) {
         std::string pattern = Upper(k.head);
         if (k.maxFirst > 0)
             pattern += '#';
@@ -108,7 +108,7 @@ KeyTable::KeyTable(const std::vector<KeySpec>& keys)
 
 QString KeyTable::Name(int id, int first, int second) const
 {
-    const KeySpec& k = m_keys[size_t(id)];
+    const KeyEntry& k = m_keys[size_t(id)];
     QString name = QLatin1String(k.head);
     if (k.maxFirst > 0)
         name += QString::number(first);
@@ -184,7 +184,7 @@ KeyTable::Match KeyTable::Recognise(QStringView key) const
         const int id = Find(std::string_view(pattern, length));
         if (id < 0)
             continue;
-        const KeySpec& k = m_keys[size_t(id)];
+        const KeyEntry& k = m_keys[size_t(id)];
         if (numbers == 1 && k.maxFirst > 0 && k.maxSecond == 0) {
             const int first = NumberOf(text, runStart[0], runEnd[0], k.maxFirst);
             return first > 0 ? Match{id, first} : Match{};
@@ -235,7 +235,7 @@ void SectionValues::Gather(const TMemIniFile2& doc, const QString& section)
         const KeyTable::Match m = Recognise(key);
         if (m.id < 0)
             return;
-        const KeySpec& k = m_table.Spec(m.id);
+        const KeyEntry& k = m_table.Entry(m.id);
         const size_t slot = k.maxFirst == 0 ? 0
                             : k.maxSecond == 0
                                 ? size_t(m.first - 1)
@@ -251,7 +251,7 @@ void SectionValues::Gather(const TMemIniFile2& doc, const QString& section)
 
 QStringView SectionValues::Get(int id, int first, int second) const
 {
-    const KeySpec& k = m_table.Spec(id);
+    const KeyEntry& k = m_table.Entry(id);
     size_t slot = 0;
     if (k.maxFirst > 0) {
         if (first < 1 || first > k.maxFirst)

@@ -12,7 +12,7 @@ class TMemIniFile2;
 // with one number ("QRANS_" + v) or with two ("MRA" + v + "_QC" + c + "TA").
 // Numbers count from 1 and are bounded: a key whose number is past the bound
 // is never read.
-struct KeySpec
+struct KeyEntry
 {
     int id; // the key's position in its table
     const char* head;
@@ -27,7 +27,7 @@ struct KeySpec
 class KeyTable
 {
 public:
-    explicit KeyTable(const std::vector<KeySpec>& keys);
+    explicit KeyTable(const std::vector<KeyEntry>& keys);
 
     QString Name(int id, int first = 0, int second = 0) const;
 
@@ -41,12 +41,12 @@ public:
     Match Recognise(QStringView key) const;
 
     int Size() const { return int(m_keys.size()); }
-    const KeySpec& Spec(int id) const { return m_keys[size_t(id)]; }
+    const KeyEntry& Entry(int id) const { return m_keys[size_t(id)]; }
 
 private:
     int Find(std::string_view pattern) const;
 
-    std::vector<KeySpec> m_keys;
+    std::vector<KeyEntry> m_keys;
     // Upper-case names with "#" standing for each number, by id.
     std::vector<std::string> m_patterns;
     // Open-addressing table of ids + 1, hashed by pattern.
