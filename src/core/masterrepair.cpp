@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <functional>
 
 namespace {
 
@@ -123,14 +124,17 @@ void RebuildCatalogue(AppContext& context, Category category)
 
 } // namespace
 
-QString MasterFileDamage(const QByteArray& bytes, bool documentsPresent)
+namespace {
+
+// The damage of a master file whose bytes are already parsed. The folders
+// are looked at only for an empty file.
+QString Damage(const QByteArray& bytes, const TMemIniFile2& document,
+               const std::function<bool()>& documentsPresent)
 {
     if (bytes.isEmpty())
-        return documentsPresent ? QStringLiteral("it is empty") : QString();
+        return documentsPresent() ? QStringLiteral("it is empty") : QString();
     if (HasBinaryBytes(bytes))
         return QStringLiteral("it holds binary data");
-    TMemIniFile2 document;
-    document.LoadFromBytes(bytes);
     if (!document.SectionExists(kSettingsSection))
         return QStringLiteral("it has no settings section");
     for (int i = 0; i < kCategoryCount; ++i) {
@@ -141,6 +145,15 @@ QString MasterFileDamage(const QByteArray& bytes, bool documentsPresent)
             return QStringLiteral("its list of documents breaks off");
     }
     return QString();
+}
+
+} // namespace
+
+QString MasterFileDamage(const QByteArray& bytes, bool documentsPresent)
+{
+    TMemIniFile2 document;
+    document.LoadFromBytes(bytes);
+    return Damage(bytes, document, [documentsPresent] { return documentsPresent; });
 }
 
 bool MasterFileNeedsBackup(AppContext& context)
@@ -171,11 +184,13 @@ void CheckMasterFile(AppContext& context)
     // A first start installs its documents through the install catalogue.
     if (FileExists(paths.install))
         return;
-    const bool documentsPresent = FolderHasDocuments(context);
     const QByteArray bytes = ReadAll(paths.master);
-    const QString damage = MasterFileDamage(bytes, documentsPresent);
+    // The master document is open already: only its bytes are looked at again.
+    const QString damage =
+        Damage(bytes, context.Master(), [&context] { return FolderHasDocuments(context); });
     if (damage.isEmpty())
         return;
+    const bool documentsPresent = FolderHasDocuments(context);
     Prompter& prompter = context.GetPrompter();
 
     const QString backup = SoundBackup(paths, documentsPresent);

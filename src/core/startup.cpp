@@ -117,7 +117,7 @@ void RepairMasterFile(AppContext& context)
             QStringLiteral("Detected a corrupted file, reverting to backup automatically...."));
         // The backups go only once the master file is whole again.
         keepBackups = !CopyFileReplacing(p.backup1, p.master, &context.GetPrompter());
-    } else {
+    } else if (FileExists(p.backup1) || FileExists(p.backup2)) {
         // A lone backup beside a damaged master file is offered once the
         // master file is open.
         keepBackups = MasterFileNeedsBackup(context);
