@@ -1,0 +1,397 @@
+#include "grading/examlist.h"
+
+#include "core/appcontext.h"
+#include "core/inidocument.h"
+#include "core/safefile.h"
+#include "core/settings.h"
+#include "core/textcodec.h"
+#include "core/textutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kSeparator = QStringLiteral("-------------");
+constexpr int kCurrentVersion = 5;
+// Bounds for counts read from either file, whatever the file says.
+constexpr int kMaxInputs = 1000;
+constexpr int kMaxResponses = 100000;
+
+QStringList SplitLines(const QByteArray& bytes)
+{
+    QStringList lines = TextCodec::DecodeDocument(bytes).split(u'\n');
+    for (QString& line : lines)
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QString Flag(bool value)
+{
+    return value ? QStringLiteral("T") : QStringLiteral("F");
+}
+
+// " 5.00000000000000E+0000": 15 significant digits, a four-digit exponent,
+// a blank where a minus sign would stand.
+QString ScientificPoints(double value)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    QString text = QString::asprintf("%.14E", value);
+    const qsizetype e = text.indexOf(u'E');
+    const QString mantissa = text.left(e);
+    const int exponent = text.mid(e + 1).toInt();
+    QString result = mantissa + u'E' + (exponent < 0 ? u'-' : u'+') +
+                     QStringLiteral("%1").arg(std::abs(exponent), 4, 10, QLatin1Char('0'));
+    if (!std::signbit(value))
+        result.prepend(u' ');
+    return result;
+}
+
+// A line reader that never runs past the end: a damaged file reads as
+// incomplete instead of walking on.
+struct LineReader
+{
+    const QStringList& lines;
+    qsizetype at = 0;
+    bool overran = false;
+
+    QString Next()
+    {
+        if (at < lines.size())
+            return lines[at++];
+        overran = true;
+        return QString();
+    }
+    qsizetype Left() const { return lines.size() - at; }
+    bool AtEnd() const { return at >= lines.size(); }
+};
+
+// Points are written in scientific notation, which the lenient reader
+// would misread ("1.5E+0001" is 15).
+double ReadPoints(const QString& line)
+{
+    bool ok = false;
+    const double value = line.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : ToFloatLoose(line);
+}
+
+int BoundedCount(const QString& line, qsizetype left, int cap)
+{
+    const int n = ToIntLoose(line);
+    return std::clamp<qsizetype>(n, 0, std::min<qsizetype>(left, cap));
+}
+
+bool ReadRecord(LineReader& in, HandedInExam& exam)
+{
+    QString line = in.Next();
+    int version = 0;
+    if (line.startsWith(u'v')) {
+        version = ToIntLoose(line);
+        if (version > 1) {
+            exam.studentName = UnescapeLineBreaks(in.Next());
+            exam.studentPassword = in.Next();
+        }
+        if (version > 2) {
+            exam.postedToGradebook = in.Next() == QStringLiteral("T");
+            exam.postedToWeb = in.Next() == QStringLiteral("T");
+            exam.gradebookInLastPost = in.Next() == QStringLiteral("T");
+            exam.webInLastPost = in.Next() == QStringLiteral("T");
+        }
+        if (version > 3)
+            exam.maximum = ToFloatLoose(in.Next());
+        line = in.Next();
+    }
+    exam.testName = line;
+    exam.date = in.Next();
+    exam.time = in.Next();
+    exam.autoGraded = in.Next() == QStringLiteral("T");
+    const QString inputLine = in.Next();
+    const int inputs = BoundedCount(inputLine, in.Left(), kMaxInputs);
+    if (ToIntLoose(inputLine) != inputs)
+        return false;
+    for (int k = 0; k < inputs; ++k)
+        exam.inputs << UnescapeLineBreaks(in.Next());
+    const QString responseLine = in.Next();
+    const int responses = BoundedCount(responseLine, in.Left() / 6, kMaxResponses);
+    if (ToIntLoose(responseLine) != responses)
+        return false;
+    for (int r = 0; r < responses; ++r) {
+        exam.items.push_back(ToIntLoose(in.Next()));
+        exam.subs.push_back(ToIntLoose(in.Next()));
+        exam.responses << UnescapeLineBreaks(in.Next());
+        exam.points.push_back(ReadPoints(in.Next()));
+        exam.comments << UnescapeLineBreaks(in.Next());
+        exam.graded.push_back(in.Next() == QStringLiteral("T"));
+    }
+    if (version >= 5)
+        exam.examNumber = ToIntLoose(in.Next());
+    return !in.overran;
+}
+
+} // namespace
+
+void HandedInExam::AlignResponses()
+{
+    const size_t n = size_t(responses.size());
+    items.resize(n, 0);
+    subs.resize(n, 0);
+    points.resize(n, 0);
+    graded.resize(n, false);
+    while (comments.size() < responses.size())
+        comments << QString();
+    while (comments.size() > responses.size())
+        comments.removeLast();
+}
+
+bool IsDuplicateExam(const TestData& list, const HandedInExam& exam)
+{
+    return std::any_of(list.exams.begin(), list.exams.end(), [&](const HandedInExam& listed) {
+        if (listed.examNumber >= 0)
+            return listed.examNumber == exam.examNumber;
+        return listed.date == exam.date && listed.time == exam.time;
+    });
+}
+
+ExamListRead LoadExamList(TestData& list, const QString& path)
+{
+    ExamListRead read;
+    QFile file(path);
+    if (!file.exists())
+        return read;
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.status = Status::Failure(QStringLiteral("Error trying to read [") + path + u']');
+        read.complete = false;
+        return read;
+    }
+    const QStringList lines = SplitLines(file.readAll());
+    LineReader in{lines, 1};
+    while (!in.AtEnd()) {
+        const QString line = in.Next();
+        if (line.trimmed().isEmpty())
+            continue;
+        if (line != kSeparator) {
+            read.complete = false;
+            continue;
+        }
+        HandedInExam exam;
+        if (!ReadRecord(in, exam)) {
+            read.complete = false;
+            break;
+        }
+        if (!IsDuplicateExam(list, exam)) {
+            list.exams.push_back(std::move(exam));
+            ++read.added;
+        }
+    }
+    if (!read.complete)
+        read.status = Status::Failure(QStringLiteral("Error trying to Read: ") + path);
+    return read;
+}
+
+QByteArray ExamListText(const TestData& list)
+{
+    QStringList out{QStringLiteral("1.0")};
+    for (const HandedInExam& exam : list.exams) {
+        out << kSeparator << QStringLiteral("v%1").arg(kCurrentVersion) << EscapeLineBreaks(exam.studentName)
+            << ReplaceLineBreaksWithBlanks(exam.studentPassword) << Flag(exam.postedToGradebook)
+            << Flag(exam.postedToWeb) << Flag(exam.gradebookInLastPost) << Flag(exam.webInLastPost)
+            << FloatToTextShortest(exam.maximum) << ReplaceLineBreaksWithBlanks(exam.testName)
+            << ReplaceLineBreaksWithBlanks(exam.date) << ReplaceLineBreaksWithBlanks(exam.time)
+            << Flag(exam.autoGraded) << QString::number(exam.inputs.size());
+        for (const QString& input : exam.inputs)
+            out << EscapeLineBreaks(input);
+        out << QString::number(exam.responses.size());
+        for (int r = 0; r < exam.ResponseCount(); ++r) {
+            const size_t i = size_t(r);
+            out << QString::number(i < exam.items.size() ? exam.items[i] : 0)
+                << QString::number(i < exam.subs.size() ? exam.subs[i] : 0)
+                << EscapeLineBreaks(exam.responses[r])
+                << ScientificPoints(i < exam.points.size() ? exam.points[i] : 0)
+                << EscapeLineBreaks(r < exam.comments.size() ? exam.comments[r] : QString())
+                << Flag(i < exam.graded.size() && exam.graded[i]);
+        }
+        out << QString::number(exam.examNumber);
+    }
+    return TextCodec::EncodeDocument(out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+Status SaveExamList(const TestData& list, const QString& path)
+{
+    const Status written = SafeFile::WriteAtomically(path, ExamListText(list));
+    if (!written)
+        return Status::Failure(QStringLiteral("Error trying to write to [") + path + u']');
+    return written;
+}
+
+HandInRead ReadHandIns(const QByteArray& bytes)
+{
+    HandInRead read;
+    const QStringList lines = SplitLines(bytes);
+    qsizetype at = 0;
+    while (at < lines.size() && lines[at] != kSeparator)
+        ++at;
+    while (at < lines.size()) {
+        ++at; // the separator
+        qsizetype end = at;
+        while (end < lines.size() && lines[end] != kSeparator)
+            ++end;
+        const QStringList record = lines.mid(at, end - at);
+        at = end;
+        LineReader in{record};
+        HandedInExam exam;
+        bool good = true;
+        const QString countLine = in.Next();
+        const int count = ToIntLoose(countLine);
+        exam.testName = in.Next();
+        exam.studentName = in.Next();
+        exam.studentPassword = in.Next();
+        const QString inputLine = in.Next();
+        const int inputs = ToIntLoose(inputLine);
+        if (inputs < 0 || inputs > in.Left() || inputs > kMaxInputs)
+            good = false;
+        QString numberLine = inputs == 0 ? inputLine : QString();
+        for (int k = 0; good && k < inputs; ++k) {
+            numberLine = in.Next();
+            exam.inputs << numberLine;
+        }
+        const int further = count - inputs - 3;
+        if (good && further > 0) {
+            if (further > in.Left())
+                good = false;
+            for (int k = 0; good && k < further; ++k)
+                numberLine = in.Next();
+        }
+        bool isNumber = false;
+        exam.examNumber = numberLine.trimmed().toInt(&isNumber);
+        if (!isNumber)
+            good = false;
+        exam.date = in.Next();
+        exam.time = in.Next();
+        while (good && !in.AtEnd()) {
+            const QString key = in.Next();
+            // A last key without its value line answers nothing.
+            QString value = in.AtEnd() ? QString() : in.Next();
+            if (!key.isEmpty() && !value.isEmpty())
+                value.remove(0, 1);
+            const qsizetype qn = key.indexOf(QStringLiteral("_QN"));
+            if (qn < 0)
+                continue;
+            const QString rest = key.mid(qn + 3);
+            const qsizetype underscore = rest.indexOf(u'_');
+            exam.items.push_back(ToIntLoose(underscore < 0 ? rest : rest.left(underscore)));
+            exam.subs.push_back(underscore < 0 ? 0 : ToIntLoose(rest.mid(underscore + 1)));
+            exam.responses << value;
+        }
+        if (!good || in.overran) {
+            read.bad << (QStringList{kSeparator} + record).join(QStringLiteral("\r\n"));
+            continue;
+        }
+        exam.AlignResponses();
+        read.exams.push_back(std::move(exam));
+    }
+    return read;
+}
+
+MergeResult MergeHandedInExams(AppContext& context, TestData& list)
+{
+    MergeResult result;
+    list.exams.clear();
+    list.stats.clear();
+    const QDir folder(context.DataFolder());
+    const QString listPath = folder.filePath(kExamListFile);
+    const ExamListRead read = LoadExamList(list, listPath);
+    if (!read.complete) {
+        // The damaged list stays as it is; nothing is merged into it.
+        result.status = read.status;
+        result.message = read.status.Error() + QStringLiteral("\n\nThe file was kept as it is.");
+        return result;
+    }
+    const QString inboxPath = folder.filePath(kHandInFile);
+    QFile inbox(inboxPath);
+    if (!inbox.exists())
+        return result;
+    if (!inbox.open(QIODevice::ReadOnly)) {
+        result.status = Status::Failure(QStringLiteral("Error trying to read [") + inboxPath + u']');
+        result.message = result.status.Error();
+        return result;
+    }
+    const HandInRead handIns = ReadHandIns(inbox.readAll());
+    inbox.close();
+
+    globalsetuptype& settings = context.Settings();
+    int last = ToIntLoose(settings.lastExamNumber);
+    bool lastChanged = false;
+    for (const HandedInExam& exam : handIns.exams) {
+        if (exam.examNumber > last) {
+            last = exam.examNumber;
+            lastChanged = true;
+        }
+        if (IsDuplicateExam(list, exam))
+            continue;
+        list.exams.push_back(exam);
+        ++result.merged;
+    }
+    if (!handIns.bad.isEmpty()) {
+        QFile bad(folder.filePath(kBadHandInFile));
+        if (bad.open(QIODevice::Append)) {
+            bad.write(
+                TextCodec::EncodeDocument(handIns.bad.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+            bad.close();
+        }
+        result.message = QStringLiteral("%1 handed-in exam(s) could not be read and were set aside in [%2].")
+                             .arg(handIns.bad.size())
+                             .arg(folder.filePath(kBadHandInFile));
+    }
+    const Status saved = SaveExamList(list, listPath);
+    if (!saved) {
+        result.status = saved;
+        result.message = saved.Error();
+        return result;
+    }
+    // The server lets go of hand-ins up to the last number the program
+    // reports, so that number moves only once they are safely in the list.
+    if (lastChanged) {
+        settings.lastExamNumber = QString::number(last);
+        const Status settingsSaved = SaveSettings(context);
+        if (!settingsSaved && result.message.isEmpty())
+            result.message = settingsSaved.Error();
+    }
+    QFile::remove(inboxPath);
+    return result;
+}
+
+QStringList ExamTestNames(const TestData& list)
+{
+    QStringList names;
+    for (const HandedInExam& exam : list.exams)
+        if (!names.contains(exam.testName))
+            names << exam.testName;
+    return names;
+}
+
+std::vector<int> ExamsOfTest(const TestData& list, const QString& testName)
+{
+    std::vector<int> found;
+    for (size_t i = 0; i < list.exams.size(); ++i)
+        if (list.exams[i].testName == testName)
+            found.push_back(int(i));
+    return found;
+}
+
+void DeleteTestExams(TestData& list, const QString& testName)
+{
+    std::erase_if(list.exams, [&](const HandedInExam& e) { return e.testName == testName; });
+}
+
+void DeleteExamOfTest(TestData& list, const QString& testName, int k)
+{
+    const std::vector<int> found = ExamsOfTest(list, testName);
+    if (k >= 0 && k < int(found.size()))
+        list.exams.erase(list.exams.begin() + found[size_t(k)]);
+}
