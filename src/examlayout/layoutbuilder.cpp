@@ -208,7 +208,7 @@ void LayoutBuilder::Header()
             request.trimmed().compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
             m_writer.Place(blankStart + 2, m_options.studentName, TextStyle{font}, ElementRole::InputRequest);
         const qreal baseline = m_writer.Y() + m_writer.Metrics(font).ascent() + 2;
-        m_writer.Rule(blankStart, blankEnd, baseline, Qt::black, ElementRole::InputRequest);
+        m_writer.Rule(blankStart, blankEnd, baseline, Qt::black, ElementRole::InputRequest, true);
         m_writer.Advance(lineHeight);
     }
     m_writer.EmptyLine(font);
@@ -523,7 +523,7 @@ void LayoutBuilder::WritingRows(const questiontype& q, int rows, const QFont& fo
         m_writer.BreakBefore(rowHeight, lineHeight);
         if (q.EPL)
             m_writer.Rule(column, m_writer.FrameWidth(), m_writer.Y() + rowHeight - 1, colour,
-                          ElementRole::WritingRow);
+                          ElementRole::WritingRow, true);
         m_writer.Advance(rowHeight);
     }
 }

@@ -202,10 +202,10 @@ qreal PageWriter::Wrapped(qreal x, qreal width, const QString& text, const TextS
     return widest;
 }
 
-void PageWriter::Rule(qreal x1, qreal x2, qreal y, const QColor& colour, ElementRole role)
+void PageWriter::Rule(qreal x1, qreal x2, qreal y, const QColor& colour, ElementRole role, bool stretches)
 {
     const qreal left = m_geometry.left + m_frameLeft;
-    Reach(x2, y);
+    Reach(stretches ? x1 : x2, y);
     if (m_measuring)
         return;
     LayoutElement& e =

@@ -100,8 +100,10 @@ public:
     qreal Wrapped(qreal x, const QString& text, const TextStyle& style, ElementRole role);
     qreal Wrapped(qreal x, qreal width, const QString& text, const TextStyle& style, ElementRole role);
 
-    // A line from (x1, y) to (x2, y), frame-relative x, absolute y on this page.
-    void Rule(qreal x1, qreal x2, qreal y, const QColor& colour, ElementRole role);
+    // A line from (x1, y) to (x2, y), frame-relative x, absolute y on this
+    // page. A stretching rule fills whatever width it is given, so it does not
+    // count towards the width a block needs.
+    void Rule(qreal x1, qreal x2, qreal y, const QColor& colour, ElementRole role, bool stretches = false);
     // A rectangle in frame-relative x and absolute y on this page.
     void Box(const QRectF& rect, const QColor& outline, const QColor& fill, ElementRole role,
              Qt::PenStyle pen = Qt::SolidLine);
