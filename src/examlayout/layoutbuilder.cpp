@@ -268,13 +268,18 @@ void LayoutBuilder::Versions(const sectiontype& section, const questiontype& que
     const qreal lineHeight = m_writer.LineHeight(FontOf(question.TAFN, question.TAFS));
     const int columns = VersionColumns(section, versions);
     if (count == 1 || columns <= 1 || m_options.importMode) {
-        for (int v = 1; v <= count; ++v)
+        for (int v = 1; v <= count; ++v) {
+            if (v > 1)
+                m_writer.Advance(lineHeight / 2);
             KeptTogether([&] { Block(section, versions[size_t(v - 1)], v); }, lineHeight);
+        }
         return;
     }
     const qreal gap = m_writer.TextWidth(FontOf(question.TAFN, question.TAFS), QStringLiteral("ZZ"));
     const qreal width = (m_writer.FrameWidth() - columns * gap) / columns;
     for (int first = 1; first <= count; first += columns) {
+        if (first > 1)
+            m_writer.Advance(lineHeight / 2);
         const int last = std::min(count, first + columns - 1);
         auto row = [&] {
             const qreal top = m_writer.Y();
