@@ -53,23 +53,34 @@ PageWriter::FrameGuard::~FrameGuard()
     m_writer.m_lineBreaks = m_breaks;
 }
 
+const PageWriter::FontMetrics& PageWriter::MetricsOf(const QFont& font)
+{
+    for (const FontMetrics& known : m_metrics)
+        if (known.font == font)
+            return known;
+    QFontMetricsF metrics(font, MetricsDevice());
+    const qreal lineHeight = std::ceil(metrics.height()) + 1;
+    return m_metrics.emplace_back(FontMetrics{font, metrics, lineHeight, int(m_metrics.size())});
+}
+
 const QFontMetricsF& PageWriter::Metrics(const QFont& font)
 {
-    const QString key = font.key();
-    auto found = m_metrics.find(key);
-    if (found == m_metrics.end())
-        found = m_metrics.emplace(key, QFontMetricsF(font, MetricsDevice())).first;
-    return found->second;
+    return MetricsOf(font).metrics;
 }
 
 qreal PageWriter::LineHeight(const QFont& font)
 {
-    return std::ceil(Metrics(font).height()) + 1;
+    return MetricsOf(font).lineHeight;
 }
 
 qreal PageWriter::TextWidth(const QFont& font, const QString& text)
 {
-    return Metrics(font).horizontalAdvance(text);
+    const FontMetrics& known = MetricsOf(font);
+    const TextKey key{known.slot, text};
+    auto found = m_widths.find(key);
+    if (found == m_widths.end())
+        found = m_widths.emplace(key, known.metrics.horizontalAdvance(text)).first;
+    return found->second;
 }
 
 void PageWriter::BreakBefore(qreal height, qreal lineHeight)
@@ -125,8 +136,7 @@ void PageWriter::Reach(qreal right, qreal bottom)
 
 QRectF PageWriter::Place(qreal x, const QString& text, const TextStyle& style, ElementRole role)
 {
-    const QFontMetricsF& metrics = Metrics(style.font);
-    const QRectF rect(m_geometry.left + m_frameLeft + x, m_y, metrics.horizontalAdvance(text),
+    const QRectF rect(m_geometry.left + m_frameLeft + x, m_y, TextWidth(style.font, text),
                       LineHeight(style.font));
     Reach(x + rect.width(), rect.bottom());
     if (!m_measuring) {
@@ -187,7 +197,13 @@ qreal PageWriter::Wrapped(qreal x, qreal width, const QString& text, const TextS
     }
     qreal widest = x;
     const qreal limit = std::max<qreal>(width - kPlainWrapSlack, 1);
-    for (const QString& line : WrapPlainText(text, Metrics(style.font), limit)) {
+    const FontMetrics& known = MetricsOf(style.font);
+    const TextKey key{known.slot * 65536 + qRound(limit * 4), text};
+    auto found = m_wrapped.find(key);
+    if (found == m_wrapped.end())
+        found = m_wrapped.emplace(key, WrapPlainText(text, known.metrics, limit)).first;
+    const QStringList lines = found->second;
+    for (const QString& line : lines) {
         if (IsUnderscoreLine(line)) {
             BreakBefore(lineHeight, lineHeight);
             const qreal length = std::min(TextWidth(style.font, line), width);
@@ -272,7 +288,7 @@ void PageWriter::CloseArea()
 
 qreal PageWriter::IdealWidth(const QString& text, qreal width)
 {
-    const QString key = QString::number(qRound(width * 4)) + QLatin1Char('\n') + text;
+    const TextKey key{qRound(width * 4), text};
     auto found = m_idealWidths.find(key);
     if (found == m_idealWidths.end()) {
         QTextDocument document;
@@ -287,7 +303,7 @@ qreal PageWriter::IdealWidth(const QString& text, qreal width)
 
 std::shared_ptr<const RichTextLayout> PageWriter::RichLayout(const QString& text, qreal width)
 {
-    const QString key = QString::number(qRound(width * 4)) + QLatin1Char('\n') + text;
+    const TextKey key{qRound(width * 4), text};
     auto found = m_richTexts.find(key);
     if (found == m_richTexts.end())
         found =

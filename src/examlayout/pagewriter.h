@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QRectF>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -151,7 +152,29 @@ private:
     qreal m_itemTop = 0;
     std::vector<LayoutElement> m_elements;
     std::vector<ItemArea> m_areas;
-    std::unordered_map<QString, QFontMetricsF> m_metrics;
-    std::unordered_map<QString, std::shared_ptr<const RichTextLayout>> m_richTexts;
-    std::unordered_map<QString, qreal> m_idealWidths;
+    struct FontMetrics
+    {
+        QFont font;
+        QFontMetricsF metrics;
+        qreal lineHeight;
+        int slot; // position in m_metrics
+    };
+    const FontMetrics& MetricsOf(const QFont& font);
+    // Few fonts serve a whole test: a short list beats hashing their descriptions.
+    std::deque<FontMetrics> m_metrics; // references to entries stay valid
+    struct TextKey
+    {
+        int width; // quarter pixels
+        QString text;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextKeyHash
+    {
+        size_t operator()(const TextKey& key) const { return qHash(key.text, size_t(key.width)); }
+    };
+    std::unordered_map<TextKey, std::shared_ptr<const RichTextLayout>, TextKeyHash> m_richTexts;
+    std::unordered_map<TextKey, qreal, TextKeyHash> m_idealWidths;
+    // Blocks are measured before they are placed: texts are shaped once.
+    std::unordered_map<TextKey, qreal, TextKeyHash> m_widths;        // width: font slot
+    std::unordered_map<TextKey, QStringList, TextKeyHash> m_wrapped; // width: font slot * 2^16 + width
 };

@@ -10,6 +10,9 @@ qsizetype FittingLength(const QString& text, qsizetype start, qsizetype end, con
 {
     qsizetype low = 0;
     qsizetype high = end - start;
+    if (metrics.horizontalAdvance(text.mid(start, high)) <= width)
+        return high;
+    --high;
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;
         if (metrics.horizontalAdvance(text.mid(start, mid)) <= width)
