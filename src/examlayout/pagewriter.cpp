@@ -5,7 +5,6 @@
 #include "richtext/richtextlayout.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QImage>
 #include <QTextDocument>
 #include <algorithm>
 
@@ -17,16 +16,9 @@ constexpr int kFirstLines = 5;
 // Plain text wraps this much before the right edge.
 constexpr qreal kPlainWrapSlack = 10;
 
-// The device whose metrics the layout is measured with.
 QPaintDevice* MetricsDevice()
 {
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        image.setDotsPerMeterX(int(kLayoutDpi / 0.0254 + 0.5));
-        image.setDotsPerMeterY(int(kLayoutDpi / 0.0254 + 0.5));
-        return image;
-    }();
-    return &device;
+    return RichTextLayout::MetricsDevice();
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 #include "exams/puzzlegenerator.h"
 #include "exams/puzzlelayout.h"
 #include "exams/questiontype.h"
+#include "richtext/richtextlayout.h"
 
 #include <QFontMetricsF>
-#include <QImage>
 #include <algorithm>
 #include <random>
 
@@ -283,12 +283,9 @@ void DrawWordFind(PageWriter& writer, const questiontype& q, const PuzzleDrawOpt
 int PuzzleCellSize()
 {
     static const int size = [] {
-        QImage device(1, 1, QImage::Format_RGB32);
-        device.setDotsPerMeterX(int(96 / 0.0254 + 0.5));
-        device.setDotsPerMeterY(int(96 / 0.0254 + 0.5));
         QFont font(kPuzzleFont);
         font.setPointSize(18);
-        return std::max(8, qRound(QFontMetricsF(font, &device).height()));
+        return std::max(8, qRound(QFontMetricsF(font, RichTextLayout::MetricsDevice()).height()));
     }();
     return size;
 }
