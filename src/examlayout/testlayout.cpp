@@ -47,13 +47,20 @@ TestLayout::TestLayout(const testtype& test, const LayoutOptions& options) : m_o
         e.rect = Scaled(e.rect, scale);
     for (ItemArea& area : m_areas)
         area.rect = Scaled(area.rect, scale);
-    if (m_options.importMode)
-        for (int s = 1; s <= test.SectionCount(); ++s) {
-            const sectiontype& section = *test.sections[size_t(s - 1)];
-            for (int q = 1; q <= section.QuestionCount(); ++q)
-                if (section.questions[size_t(q - 1)]->marked)
-                    m_importMarked.push_back(LayoutItem::Question(s, q));
+    if (test.headerSelected)
+        m_selection = LayoutItem::Header();
+    for (int s = 1; s <= test.SectionCount(); ++s) {
+        const sectiontype& section = *test.sections[size_t(s - 1)];
+        if (section.selected && m_selection.IsNone())
+            m_selection = LayoutItem::Section(s);
+        for (int q = 1; q <= section.QuestionCount(); ++q) {
+            const questiontype& question = *section.questions[size_t(q - 1)];
+            if (question.selected && m_selection.IsNone())
+                m_selection = LayoutItem::Question(s, q);
+            if (m_options.importMode && question.marked)
+                m_importMarked.push_back(LayoutItem::Question(s, q));
         }
+    }
 }
 
 TestLayout::~TestLayout() = default;

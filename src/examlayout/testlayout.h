@@ -48,8 +48,19 @@ struct ItemPlace
 // per inch and scaled, so the screen, the preview and the printer break
 // every line at the same word.
 //
+// Pages break the same way on screen and on paper (unless `paginate` is off):
+// a line that would pass the bottom margin, or a section heading with its
+// first question or a question block that does not fit on the rest of the
+// page, starts a new page, except within the first five lines of a page.
+//
+// Crosswords and word finds are drawn from their stored layouts; building a
+// missing one (BuildPuzzle with PuzzleCellSize and PuzzlePageColumns) is the
+// caller's step before laying out, since the layout never changes the test.
+// Until then the puzzle's place shows a placeholder of its size.
+//
 // The layout copies what it needs; the test may change or go afterwards
-// (build a new layout to see the change).
+// (build a new layout to see the change). The selection starts as the
+// test's selected item and the import marks as its marked questions.
 class TestLayout
 {
 public:

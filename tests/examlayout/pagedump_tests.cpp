@@ -32,4 +32,23 @@ TEST(TestLayoutDump, SampleTestsToPng)
                 }
             }
     }
+    // The page view's other faces: import mode with a marked question, and
+    // puzzles that have no layout yet.
+    testtype test = layouttest::LoadTest(QStringLiteral("examlayout/everykind.tst"));
+    test.sections.front()->questions[1]->marked = true;
+    for (auto& q : test.sections.back()->questions)
+        q->CR_CCW = false;
+    LayoutOptions options;
+    options.importMode = true;
+    TestLayout layout(test, options);
+    layout.SetSelection(LayoutItem::Question(1, 2));
+    for (int page = 0; page < layout.PageCount(); ++page)
+        layouttest::DrawPage(layout, page)
+            .save(QDir(folder).filePath(QStringLiteral("import-%1.png").arg(page + 1)));
+    // A page at a printer's resolution, to compare with the 96-dpi one.
+    LayoutOptions printer;
+    printer.target = LayoutTarget::Printer;
+    printer.dpi = 300;
+    TestLayout printed(layouttest::LoadTest(QStringLiteral("examlayout/everykind.tst")), printer);
+    layouttest::DrawPage(printed, 1).save(QDir(folder).filePath(QStringLiteral("everykind-300dpi-2.png")));
 }

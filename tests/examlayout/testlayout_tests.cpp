@@ -507,6 +507,10 @@ TEST(TestLayoutScreen, ClickingFindsTheItemAndSelectionTurnsItGreen)
     EXPECT_EQ(std::get<2>(colours(text)), 0);
     EXPECT_GT(std::get<1>(colours(marked)), 0) << "and stay blue when selected";
     EXPECT_EQ(std::get<0>(colours(ElementsOf(layout, ElementRole::QuestionText)[0])), 0);
+
+    // A layout of a test whose question is selected starts with it selected.
+    test.sections.front()->questions[0]->selected = true;
+    EXPECT_EQ(TestLayout(test, LayoutOptions{}).Selection(), LayoutItem::Question(1, 1));
 }
 
 TEST(TestLayoutScreen, ImportModeBoxesFillWhileMarked)
