@@ -153,7 +153,8 @@ qreal LayoutBuilder::MeasureBlock(const std::function<void()>& work, qreal* wide
 
 void LayoutBuilder::KeptTogether(const std::function<void()>& work, qreal lineHeight)
 {
-    m_writer.KeepTogether(MeasureBlock(work), lineHeight);
+    if (m_writer.Geometry().paginate)
+        m_writer.KeepTogether(MeasureBlock(work), lineHeight);
     work();
 }
 
@@ -165,12 +166,13 @@ void LayoutBuilder::Run(TestLayout& out)
         const QFont font = FontOf(section.SSFN, section.SSFS);
         m_writer.EmptyLine(font);
         // A heading never ends a page without its first question.
-        m_writer.KeepTogether(MeasureBlock([&] {
-                                  SectionHeading(s);
-                                  if (section.QuestionCount() > 0)
-                                      QuestionItem(s, 1);
-                              }),
-                              m_writer.LineHeight(font));
+        if (m_writer.Geometry().paginate)
+            m_writer.KeepTogether(MeasureBlock([&] {
+                                      SectionHeading(s);
+                                      if (section.QuestionCount() > 0)
+                                          QuestionItem(s, 1);
+                                  }),
+                                  m_writer.LineHeight(font));
         m_writer.BeginItem(LayoutItem::Section(s));
         SectionHeading(s);
         m_writer.EndItem();

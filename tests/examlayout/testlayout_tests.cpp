@@ -421,6 +421,21 @@ TEST(TestLayoutPages, ALongTextBreaksLineByLineAndNeverLoops)
         EXPECT_LE(e.rect.bottom(), (11 - 0.75) * 96 + 0.5);
 }
 
+TEST(TestLayoutPages, WithoutPaginationTheTestIsOnePageAsTallAsItNeeds)
+{
+    std::vector<std::unique_ptr<questiontype>> questions;
+    for (int i = 0; i < 40; ++i)
+        questions.push_back(MultipleChoice({"one", "two", "three", "four"}, {1}));
+    LayoutOptions options;
+    options.paginate = false;
+    TestLayout layout(TestOf(std::move(questions)), options);
+    EXPECT_EQ(layout.PageCount(), 1);
+    const auto choices = ElementsOf(layout, ElementRole::ChoiceText);
+    EXPECT_GT(layout.PageSizePx().height(), 1056);
+    EXPECT_NEAR(layout.PageSizePx().height(), choices.back().rect.bottom() + 25, 12);
+    EXPECT_EQ(layout.ItemRect(LayoutItem::Question(1, 40)).page, 0);
+}
+
 TEST(TestLayoutPages, MarginsThatLeaveNoRoomAreNarrowed)
 {
     std::vector<std::unique_ptr<questiontype>> questions;
