@@ -1,5 +1,6 @@
 #include "examlayout/pagewriter.h"
 
+#include "examlayout/layoutstyle.h"
 #include "examlayout/textwrap.h"
 #include "richtext/richtext.h"
 #include "richtext/richtextlayout.h"
@@ -8,9 +9,10 @@
 #include <QTextDocument>
 #include <algorithm>
 
+using namespace layoutstyle;
+
 namespace {
 
-constexpr qreal kLayoutDpi = 96.0;
 // Lines within this many of the page top never start a new page.
 constexpr int kFirstLines = 5;
 // Plain text wraps this much before the right edge.

@@ -1,5 +1,6 @@
 #include "examlayout/puzzledrawing.h"
 
+#include "examlayout/layoutstyle.h"
 #include "examlayout/pagewriter.h"
 #include "exams/puzzlegenerator.h"
 #include "exams/puzzlelayout.h"
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <random>
 
+using namespace layoutstyle;
+
 namespace {
 
 const QString kPuzzleFont = QStringLiteral("Times New Roman");
@@ -17,19 +20,6 @@ constexpr int kSmallestPageColumns = 15;
 constexpr int kLargestPageColumns = 25;
 constexpr int kSmallestCell = 8;
 constexpr int kLargestCell = 64;
-
-QFont QuestionFont(const questiontype& q)
-{
-    QFont font(q.TAFN.isEmpty() ? kDefaultFontName : q.TAFN);
-    font.setPointSizeF(std::clamp(q.TAFS, 4, 72));
-    return font;
-}
-
-QFont Bold(QFont font)
-{
-    font.setBold(true);
-    return font;
-}
 
 // Letters that fill a cell of `cell` pixels.
 QFont CellFont(int cell, bool bold)

@@ -1,6 +1,7 @@
 #include "examlayout/testlayout.h"
 
 #include "examlayout/layoutbuilder.h"
+#include "examlayout/layoutstyle.h"
 #include "exams/testpoints.h"
 #include "exams/testtype.h"
 #include "richtext/richtextlayout.h"
@@ -9,9 +10,10 @@
 #include <QPainter>
 #include <algorithm>
 
+using namespace layoutstyle;
+
 namespace {
 
-constexpr qreal kLayoutDpi = 96.0;
 const QColor kSelected(0, 128, 0);
 const QColor kMarked(0, 0, 255);
 const QColor kImportMarked(255, 0, 0);
