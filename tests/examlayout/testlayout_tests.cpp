@@ -207,6 +207,23 @@ TEST(TestLayoutTexts, AnswerKeyBlanksHoldTheAnswer)
     EXPECT_TRUE(TextsOf(exam, ElementRole::AnswerKeyTitle).isEmpty());
 }
 
+TEST(TestLayoutTexts, AWordLongerThanTheLineNeverRunsPastTheRightMargin)
+{
+    const QString word(400, QLatin1Char('m'));
+    std::vector<std::unique_ptr<questiontype>> questions;
+    questions.push_back(MultipleChoice({QStringLiteral("short ") + word}, {}));
+    questions.front()->QS = QStringLiteral("Is ") + word + QStringLiteral(" long?");
+    TestLayout layout(TestOf(std::move(questions)), Paper());
+    const qreal right = (8.5 - 0.75) * 96;
+    for (const ElementRole role : {ElementRole::QuestionText, ElementRole::ChoiceText}) {
+        const QStringList lines = TextsOf(layout, role);
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_EQ(lines.join(QString()).count(QLatin1Char('m')), 400) << "no letter lost";
+        for (const LayoutElement& e : ElementsOf(layout, role))
+            EXPECT_LE(e.rect.right(), right - 10 + 0.01) << qPrintable(e.text);
+    }
+}
+
 TEST(TestLayoutTexts, MarkedChoicesAreBoldOnScreenAndInKeysOnly)
 {
     std::vector<std::unique_ptr<questiontype>> questions;
@@ -434,6 +451,33 @@ TEST(TestLayoutPages, WithoutPaginationTheTestIsOnePageAsTallAsItNeeds)
     EXPECT_GT(layout.PageSizePx().height(), 1056);
     EXPECT_NEAR(layout.PageSizePx().height(), choices.back().rect.bottom() + 25, 12);
     EXPECT_EQ(layout.ItemRect(LayoutItem::Question(1, 40)).page, 0);
+}
+
+TEST(TestLayoutPages, EveryStoredTestLaysOutInEveryMode)
+{
+    for (const QString& file :
+         {QStringLiteral("exams/sampletest.tst"), QStringLiteral("exams/original_layout.tst"),
+          QStringLiteral("examlayout/everykind.tst")}) {
+        const testtype test = LoadTest(file);
+        for (const bool key : {false, true})
+            for (const bool import : {false, true})
+                for (const LayoutTarget target : {LayoutTarget::Screen, LayoutTarget::Printer}) {
+                    LayoutOptions options;
+                    options.answerKey = key;
+                    options.importMode = import;
+                    options.target = target;
+                    TestLayout layout(test, options);
+                    ASSERT_GE(layout.PageCount(), 1) << qPrintable(file);
+                    for (const LayoutElement& e : layout.Elements()) {
+                        EXPECT_LT(e.page, layout.PageCount());
+                        EXPECT_GE(e.rect.left(), 0) << qPrintable(file + ": " + e.text);
+                        EXPECT_LE(e.rect.right(), layout.PageSizePx().width() + 1)
+                            << qPrintable(file + ": " + e.text);
+                    }
+                    const QImage last = DrawPage(layout, layout.PageCount() - 1);
+                    EXPECT_EQ(last.pixelColor(1, 1), QColor(Qt::white));
+                }
+    }
 }
 
 TEST(TestLayoutPages, MarginsThatLeaveNoRoomAreNarrowed)
