@@ -35,7 +35,7 @@ QPlainTextEdit* SmallTextEdit(QWidget* parent)
 
 ChoiceRows::ChoiceRows(QWidget* parent) : QWidget(parent)
 {
-    auto* grid = new QGridLayout(this);
+    auto* grid = m_grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     m_markHeading = new QLabel(QStringLiteral("Answer?"), this);
     m_firstHeading = new QLabel(this);
@@ -97,6 +97,8 @@ void ChoiceRows::SetKind(int kind)
         break;
     }
     m_secondHeading->setVisible(kind == kMatching || kind == kCrossword);
+    // Without a second column the first one takes the whole width.
+    m_grid->setColumnStretch(4, kind == kMatching || kind == kCrossword ? 2 : 0);
     const int line = fontMetrics().lineSpacing();
     for (Row& row : m_rows) {
         row.mark->setVisible(checks);

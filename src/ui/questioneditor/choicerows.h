@@ -72,6 +72,7 @@ private:
     void Grow(int count);
 
     std::vector<Row> m_rows;
+    class QGridLayout* m_grid;
     QLabel* m_markHeading;
     QLabel* m_firstHeading;
     QLabel* m_secondHeading;

@@ -24,6 +24,8 @@ MathOptionsPanel::MathOptionsPanel(QWidget* parent) : QWidget(parent)
     auto* options = new QWidget(this);
     auto* form = new QFormLayout(options);
     form->setContentsMargins(0, 0, 0, 0);
+    // The lists keep their own width; the expression takes the rest.
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     m_expression = new QLineEdit(options);
     m_expression->setPlaceholderText(QStringLiteral("for example (<RNUM1> + <RNUM2>) * 2"));
     form->addRow(QStringLiteral("Answer Expression:"), m_expression);
