@@ -12,16 +12,6 @@
 
 namespace {
 
-QString RowLetter(int entry)
-{
-    // Past "Z" the letters go on as "AA", "AB", ... so every row of a long
-    // list has a name of its own.
-    QString letters;
-    for (int n = entry; n >= 0; n = n / 26 - 1)
-        letters.prepend(QChar(u'A' + n % 26));
-    return QStringLiteral("     ") + letters;
-}
-
 QPlainTextEdit* SmallTextEdit(QWidget* parent)
 {
     auto* edit = new QPlainTextEdit(parent);
@@ -32,6 +22,14 @@ QPlainTextEdit* SmallTextEdit(QWidget* parent)
 }
 
 } // namespace
+
+QString ChoiceLetters(int entry)
+{
+    QString letters;
+    for (int n = entry; n >= 0; n = n / 26 - 1)
+        letters.prepend(QChar(u'A' + n % 26));
+    return letters;
+}
 
 ChoiceRows::ChoiceRows(QWidget* parent) : QWidget(parent)
 {
@@ -210,7 +208,7 @@ void ChoiceRows::ShowWindow()
         row.secondLine->setVisible(shown && m_kind == kCrossword);
         if (!shown)
             continue;
-        row.letter->setText(RowLetter(i));
+        row.letter->setText(QStringLiteral("     ") + ChoiceLetters(i));
         row.mark->setText(m_kind != kTrueFalse ? QString()
                           : i == 0             ? QStringLiteral("True")
                                                : QStringLiteral("False"));

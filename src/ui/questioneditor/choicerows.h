@@ -12,6 +12,10 @@ class QPlainTextEdit;
 class QScrollBar;
 struct questiontype;
 
+// The letters that name choice `entry` (0-based): "A" .. "Z", then "AA",
+// "AB", ... so every row of a long list has a name of its own.
+QString ChoiceLetters(int entry);
+
 // The choices of a question: working lists of up to 100 entries (answer
 // mark, first text, second text) seen through five rows ("A" to "E" at the
 // top of the list). The scroll bar moves the rows over the lists; the rows

@@ -30,14 +30,6 @@ namespace {
 
 const QString kGoBack = QStringLiteral("  Do you want to continue? (No=Go back to editing)");
 
-QString Letters(int entry)
-{
-    QString letters;
-    for (int n = entry; n >= 0; n = n / 26 - 1)
-        letters.prepend(QChar(u'A' + n % 26));
-    return letters;
-}
-
 } // namespace
 
 questiontype TQuestionEditor::BuildQuestion()
@@ -146,7 +138,7 @@ bool TQuestionEditor::Validate(const questiontype& question)
         QStringList blank;
         for (int c = 1; c <= question.QC; ++c)
             if (TrimTrailingSpaces(question.ANM[c]).isEmpty())
-                blank << Letters(c - 1);
+                blank << ChoiceLetters(c - 1);
         if (!blank.isEmpty() &&
             !prompter.AskYesNo(QStringLiteral("Warning the following matches are blank: ") +
                                blank.join(QStringLiteral(", ")) + QLatin1Char('.') + kGoBack))

@@ -324,4 +324,12 @@ TEST_F(ThreeQuestions, StoringDiscardsTheUndoCopy)
     EXPECT_EQ(Stored(2, 1).QT, kFillInBlank);
 }
 
+TEST_F(ThreeQuestions, SpellingEndsWithItsMessage)
+{
+    TQuestionEditor& e = OpenExisting(1, 1);
+    SetQuestionText(QStringLiteral("Which planet is the largest?"));
+    e.CheckSpelling();
+    EXPECT_EQ(prompter.Messages(), QStringList{QStringLiteral("Spell Check Complete")});
+}
+
 } // namespace
