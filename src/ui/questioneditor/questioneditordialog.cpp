@@ -353,6 +353,8 @@ void TQuestionEditor::OpenNew(int s, int kind)
     ApplyKind(ChosenKind());
     m_choices->SetCount(ChosenInt(m_count, 5));
     m_insertBox->setVisible(false);
+    m_suggested->setEnabled(false);
+    m_maximum->setEnabled(false);
     UpdatePointsOption();
     UpdateNavigation();
     m_pages->setCurrentIndex(0);
@@ -414,6 +416,8 @@ void TQuestionEditor::LoadQuestion(const questiontype& question)
     SelectValue(m_count, question.QC);
     m_choices->SetCount(question.QC);
     m_insertBox->setVisible(m_math->MathOn());
+    m_suggested->setEnabled(m_suggestedOn->isChecked());
+    m_maximum->setEnabled(m_maximumOn->isChecked());
     RefreshTokenList();
 }
 

@@ -73,8 +73,12 @@ const std::vector<KindCase> kKinds = {
      }},
     {"essay", kEssay, false, true, false, false, false, false, false, false, true, false, false,
      [](QuestionEditorFixture&, TQuestionEditor& e) {
+         EXPECT_FALSE(e.Suggested()->isEnabled());
+         EXPECT_FALSE(e.Maximum()->isEnabled());
          e.OneLine()->setChecked(true);
          e.SuggestedOn()->setChecked(true);
+         EXPECT_TRUE(e.Suggested()->isEnabled());
+         EXPECT_EQ(e.Suggested()->itemText(9), QStringLiteral("1,000"));
          SelectValue(e.Suggested(), 1200);
          SelectValue(e.Rows(), 10);
      },
