@@ -58,7 +58,7 @@ TSectionEditor::TSectionEditor(AppContext& context, TestDocument& document, QWid
     connect(spelling, &QPushButton::clicked, this, [this] { CheckSpelling(); });
     connect(box, &QDialogButtonBox::accepted, this, [this] { Accept(); });
     connect(box, &QDialogButtonBox::rejected, this, [this] { done(QDialog::Rejected); });
-    resize(640, 440);
+    resize(760, 460);
 }
 
 void TSectionEditor::Open(int s)
