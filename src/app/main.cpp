@@ -16,6 +16,7 @@
 #include "ui/main/appicon.h"
 #include "ui/main/themainform.h"
 #include "ui/main/windowset.h"
+#include "ui/questioneditor/questioneditorpictures.h"
 #include "ui/widgets/messageboxprompter.h"
 
 #include <QApplication>
@@ -243,7 +244,10 @@ int main(int argc, char* argv[])
     WindowSet windows(context, takingScreenshots ? nullptr : &boxes);
     if (takingScreenshots) {
         windows.MainForm().resize(1120, 680);
-        return TakeScreenshots(windows.MainForm(), parser.value(kScreenshots));
+        const QString pictures = parser.value(kScreenshots);
+        if (const int failed = TakeScreenshots(windows.MainForm(), pictures))
+            return failed;
+        return SaveQuestionEditorPictures(context, pictures) ? 0 : 1;
     }
     QWidget& mainWindow = windows.MainForm();
     mainWindow.show();

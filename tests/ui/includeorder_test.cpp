@@ -19,6 +19,7 @@ TEST(UiFolders, IncludesPointOneWay)
         {QStringLiteral("dispatch"), {QStringLiteral("dispatch")}},
         {QStringLiteral("richtext"), {QStringLiteral("richtext"), QStringLiteral("widgets")}},
         {QStringLiteral("io"), {QStringLiteral("io"), QStringLiteral("dispatch"), QStringLiteral("widgets")}},
+        {QStringLiteral("questioneditor"), {QStringLiteral("questioneditor"), QStringLiteral("richtext")}},
         {QStringLiteral("main"),
          {QStringLiteral("main"), QStringLiteral("dispatch"), QStringLiteral("widgets"), QStringLiteral("io"),
           QStringLiteral("richtext")}},
