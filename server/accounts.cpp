@@ -10,8 +10,8 @@ namespace Server {
 
 namespace {
 
-const QString kSelect = QStringLiteral(
-    "SELECT id, name, password_hash, last_exam_number, enrollment_stamp FROM accounts WHERE ");
+const QString kSelect =
+    QStringLiteral("SELECT id, name, password_hash, last_exam_number, enrollment_stamp FROM accounts WHERE ");
 
 std::optional<Account> ReadAccount(Sql& query)
 {
@@ -90,13 +90,14 @@ std::optional<Account> AccountStore::Create(const QString& name, const QByteArra
     if (hash.isEmpty())
         return std::nullopt;
     const QString answerHash = d.answer.isEmpty() ? QString() : HashPassword(d.answer);
-    Sql insert(m_db,
-               QStringLiteral("INSERT INTO accounts (name, password_hash, full_name, email, addr1, addr2, addr3,"
-                              " addr4, school_name, school_location, recovery_question, recovery_answer_hash,"
-                              " created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-               {name, hash, d.fullName, d.email, d.addr1, d.addr2, d.addr3, d.addr4, d.schoolName,
-                d.schoolLocation, d.question, answerHash, Now()});
-    if (!insert.Exec() || !insert.Next())
+    Sql insert(
+        m_db,
+        QStringLiteral("INSERT INTO accounts (name, password_hash, full_name, email, addr1, addr2, addr3,"
+                       " addr4, school_name, school_location, recovery_question, recovery_answer_hash,"
+                       " created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+        {name, hash, d.fullName, d.email, d.addr1, d.addr2, d.addr3, d.addr4, d.schoolName, d.schoolLocation,
+         d.question, answerHash, Now()});
+    if (!insert.ReturnedId())
         return std::nullopt;
     return FindByName(name);
 }

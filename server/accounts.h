@@ -44,7 +44,8 @@ public:
     std::optional<Account> Authenticate(const FormRequest& form);
 
     // A new account; nothing when the name is taken or storing failed.
-    std::optional<Account> Create(const QString& name, const QByteArray& password, const Registration& details);
+    std::optional<Account> Create(const QString& name, const QByteArray& password,
+                                  const Registration& details);
     bool UpdateDetails(qint64 accountId, const Registration& details);
     bool SetPassword(qint64 accountId, const QByteArray& password);
 

@@ -46,11 +46,13 @@ QString DefaultDataFolder()
 }
 
 // The database of the options, opened and migrated.
-std::unique_ptr<Database> OpenDatabase(const QCommandLineParser& parser, const QString& dataFolder, int& exitCode)
+std::unique_ptr<Database> OpenDatabase(const QCommandLineParser& parser, const QString& dataFolder,
+                                       int& exitCode)
 {
-    const QString spec = parser.isSet(QStringLiteral("db"))
-                             ? parser.value(QStringLiteral("db"))
-                             : QStringLiteral("sqlite:") + QDir(dataFolder).filePath(QStringLiteral("markwright.sqlite"));
+    const QString spec =
+        parser.isSet(QStringLiteral("db"))
+            ? parser.value(QStringLiteral("db"))
+            : QStringLiteral("sqlite:") + QDir(dataFolder).filePath(QStringLiteral("markwright.sqlite"));
     QString error;
     std::optional<DatabaseTarget> target = ParseDatabaseTarget(spec, &error);
     if (!target) {
@@ -70,9 +72,11 @@ std::unique_ptr<Database> OpenDatabase(const QCommandLineParser& parser, const Q
 
 void AddDatabaseOptions(QCommandLineParser& parser)
 {
-    parser.addOption(Opt(QStringLiteral("db"), QStringLiteral("sqlite:PATH or postgres://user:password@host:port/name"),
+    parser.addOption(Opt(QStringLiteral("db"),
+                         QStringLiteral("sqlite:PATH or postgres://user:password@host:port/name"),
                          QStringLiteral("database")));
-    parser.addOption(Opt(QStringLiteral("data"), QStringLiteral("The server's data folder"), QStringLiteral("dir")));
+    parser.addOption(
+        Opt(QStringLiteral("data"), QStringLiteral("The server's data folder"), QStringLiteral("dir")));
 }
 
 int Serve(const QStringList& arguments)
@@ -81,25 +85,32 @@ int Serve(const QStringList& arguments)
     parser.setApplicationDescription(QStringLiteral("The Markwright form-handler server."));
     parser.addHelpOption();
     AddDatabaseOptions(parser);
-    parser.addOption(Opt(QStringLiteral("listen"), QStringLiteral("[http://|https://]HOST:PORT (repeatable; port 0 "
-                                                                  "picks a free one)"),
+    parser.addOption(Opt(QStringLiteral("listen"),
+                         QStringLiteral("[http://|https://]HOST:PORT (repeatable; port 0 "
+                                        "picks a free one)"),
                          QStringLiteral("address")));
-    parser.addOption(Opt(QStringLiteral("cert"), QStringLiteral("TLS certificate (PEM)"), QStringLiteral("file")));
-    parser.addOption(Opt(QStringLiteral("key"), QStringLiteral("TLS private key (PEM)"), QStringLiteral("file")));
-    parser.addOption(Opt(QStringLiteral("self-signed"), QStringLiteral("Make (once) and use a self-signed certificate "
-                                                                       "in the data folder")));
-    parser.addOption(Opt(QStringLiteral("allow-http"), QStringLiteral("Serve plain HTTP on addresses other than "
-                                                                      "loopback")));
+    parser.addOption(
+        Opt(QStringLiteral("cert"), QStringLiteral("TLS certificate (PEM)"), QStringLiteral("file")));
+    parser.addOption(
+        Opt(QStringLiteral("key"), QStringLiteral("TLS private key (PEM)"), QStringLiteral("file")));
+    parser.addOption(
+        Opt(QStringLiteral("self-signed"), QStringLiteral("Make (once) and use a self-signed certificate "
+                                                          "in the data folder")));
+    parser.addOption(
+        Opt(QStringLiteral("allow-http"), QStringLiteral("Serve plain HTTP on addresses other than "
+                                                         "loopback")));
     parser.addOption(Opt(QStringLiteral("max-body"), QStringLiteral("Largest request body in bytes"),
                          QStringLiteral("bytes")));
-    parser.addOption(Opt(QStringLiteral("threads"), QStringLiteral("Worker threads per listener"), QStringLiteral("n")));
-    parser.addOption(Opt(QStringLiteral("log"), QStringLiteral("Append the log to this file"), QStringLiteral("file")));
+    parser.addOption(
+        Opt(QStringLiteral("threads"), QStringLiteral("Worker threads per listener"), QStringLiteral("n")));
+    parser.addOption(
+        Opt(QStringLiteral("log"), QStringLiteral("Append the log to this file"), QStringLiteral("file")));
     parser.addOption(Opt(QStringLiteral("latest-version"), QStringLiteral("Newest program version times 100"),
                          QStringLiteral("n")));
     parser.process(arguments);
 
-    const QString dataFolder = parser.isSet(QStringLiteral("data")) ? parser.value(QStringLiteral("data"))
-                                                                     : DefaultDataFolder();
+    const QString dataFolder =
+        parser.isSet(QStringLiteral("data")) ? parser.value(QStringLiteral("data")) : DefaultDataFolder();
     QDir().mkpath(dataFolder);
     if (parser.isSet(QStringLiteral("log")))
         SetLogFile(parser.value(QStringLiteral("log")));
@@ -189,11 +200,14 @@ int HandInCommand(const QStringList& arguments)
     parser.addHelpOption();
     AddDatabaseOptions(parser);
     parser.addPositionalArgument(QStringLiteral("handin"), QString());
-    parser.addOption(Opt(QStringLiteral("account"), QStringLiteral("The teacher's account number"), QStringLiteral("n")));
+    parser.addOption(
+        Opt(QStringLiteral("account"), QStringLiteral("The teacher's account number"), QStringLiteral("n")));
     parser.addOption(Opt(QStringLiteral("test"), QStringLiteral("Test name"), QStringLiteral("name")));
     parser.addOption(Opt(QStringLiteral("student"), QStringLiteral("Student name"), QStringLiteral("name")));
-    parser.addOption(Opt(QStringLiteral("password"), QStringLiteral("Student password"), QStringLiteral("text")));
-    parser.addOption(Opt(QStringLiteral("input"), QStringLiteral("An input value (repeatable)"), QStringLiteral("text")));
+    parser.addOption(
+        Opt(QStringLiteral("password"), QStringLiteral("Student password"), QStringLiteral("text")));
+    parser.addOption(
+        Opt(QStringLiteral("input"), QStringLiteral("An input value (repeatable)"), QStringLiteral("text")));
     parser.addOption(Opt(QStringLiteral("answer"), QStringLiteral("ITEM[_SUB]=RESPONSE (repeatable)"),
                          QStringLiteral("pair")));
     parser.addOption(Opt(QStringLiteral("date"), QStringLiteral("mm-dd-yyyy"), QStringLiteral("date")));
@@ -214,8 +228,8 @@ int HandInCommand(const QStringList& arguments)
     }
     if (handIn.testName.isEmpty() || handIn.student.isEmpty() || !parser.isSet(QStringLiteral("account")))
         return Fail(QStringLiteral("handin needs --account, --test and --student"));
-    const QString dataFolder = parser.isSet(QStringLiteral("data")) ? parser.value(QStringLiteral("data"))
-                                                                     : DefaultDataFolder();
+    const QString dataFolder =
+        parser.isSet(QStringLiteral("data")) ? parser.value(QStringLiteral("data")) : DefaultDataFolder();
     int exitCode = 0;
     std::unique_ptr<Database> db = OpenDatabase(parser, dataFolder, exitCode);
     if (!db)
@@ -235,8 +249,10 @@ int EnrollCommand(const QStringList& arguments)
     parser.addHelpOption();
     AddDatabaseOptions(parser);
     parser.addPositionalArgument(QStringLiteral("enroll"), QString());
-    parser.addOption(Opt(QStringLiteral("account"), QStringLiteral("The teacher's account number"), QStringLiteral("n")));
-    parser.addOption(Opt(QStringLiteral("class"), QStringLiteral("The class number (IDNOC)"), QStringLiteral("n")));
+    parser.addOption(
+        Opt(QStringLiteral("account"), QStringLiteral("The teacher's account number"), QStringLiteral("n")));
+    parser.addOption(
+        Opt(QStringLiteral("class"), QStringLiteral("The class number (IDNOC)"), QStringLiteral("n")));
     parser.addOption(Opt(QStringLiteral("name"), QStringLiteral("Enrollee's name"), QStringLiteral("name")));
     parser.addOption(Opt(QStringLiteral("label"), QStringLiteral("Second label"), QStringLiteral("text")));
     parser.addOption(Opt(QStringLiteral("field"), QStringLiteral("A student field value (repeatable)"),
@@ -244,10 +260,11 @@ int EnrollCommand(const QStringList& arguments)
     parser.process(arguments);
     Enrollment enrollment{parser.value(QStringLiteral("class")), parser.value(QStringLiteral("name")),
                           parser.value(QStringLiteral("label")), parser.values(QStringLiteral("field"))};
-    if (enrollment.name.isEmpty() || enrollment.classNumber.isEmpty() || !parser.isSet(QStringLiteral("account")))
+    if (enrollment.name.isEmpty() || enrollment.classNumber.isEmpty() ||
+        !parser.isSet(QStringLiteral("account")))
         return Fail(QStringLiteral("enroll needs --account, --class and --name"));
-    const QString dataFolder = parser.isSet(QStringLiteral("data")) ? parser.value(QStringLiteral("data"))
-                                                                     : DefaultDataFolder();
+    const QString dataFolder =
+        parser.isSet(QStringLiteral("data")) ? parser.value(QStringLiteral("data")) : DefaultDataFolder();
     int exitCode = 0;
     std::unique_ptr<Database> db = OpenDatabase(parser, dataFolder, exitCode);
     if (!db)

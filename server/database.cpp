@@ -154,9 +154,8 @@ Status Database::Migrate()
         for (const QString& statement : migrations[number - 1]) {
             QSqlQuery query(db);
             if (!query.exec(ForDialect(statement, IsPostgres())))
-                return Status::Failure(QStringLiteral("Migration %1 failed: %2")
-                                           .arg(number)
-                                           .arg(query.lastError().text()));
+                return Status::Failure(
+                    QStringLiteral("Migration %1 failed: %2").arg(number).arg(query.lastError().text()));
         }
         Sql record(*this, QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"), {number});
         if (!record.Exec() || !tx.Commit())
@@ -188,6 +187,15 @@ bool Sql::Exec()
         return false;
     }
     return true;
+}
+
+std::optional<qint64> Sql::ReturnedId()
+{
+    if (!Exec() || !m_query.next())
+        return std::nullopt;
+    const qint64 id = m_query.value(0).toLongLong();
+    m_query.finish();
+    return id;
 }
 
 QString Sql::Error() const

@@ -70,6 +70,9 @@ public:
     QString Text(int i) const { return m_query.value(i).toString(); }
     QByteArray Bytes(int i) const { return m_query.value(i).toByteArray(); }
     int RowsAffected() const { return m_query.numRowsAffected(); }
+    // Runs a statement that ends in "RETURNING id": the id, or nothing. The
+    // statement is finished at once, so a transaction around it can commit.
+    std::optional<qint64> ReturnedId();
     QString Error() const;
 
 private:

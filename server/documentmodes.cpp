@@ -77,11 +77,16 @@ void PostExam(ModeCall& call)
                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
                {accountId, *name, posting, call.form.Bytes("CLASSES"), shared ? 1 : 0, shareFile,
                 call.form.Text("SGL"), call.form.Text("SSU"), pictureCount, NowText()});
-    if (!oldPictures.Exec() || !oldClasses.Exec() || !oldTest.Exec() || !insert.Exec() || !insert.Next()) {
+    if (!oldPictures.Exec() || !oldClasses.Exec() || !oldTest.Exec()) {
         call.reply.Status("NOEXAM");
         return;
     }
-    const qint64 testId = insert.Int(0);
+    const std::optional<qint64> inserted = insert.ReturnedId();
+    if (!inserted) {
+        call.reply.Status("NOEXAM");
+        return;
+    }
+    const qint64 testId = *inserted;
     for (int i = 1; i <= pictureCount; ++i) {
         const QByteArray number = QByteArray::number(i);
         const QByteArray data = DecodeFileText(call.form.Bytes("GIF" + number));
@@ -115,7 +120,8 @@ void PostGradebookInfo(ModeCall& call)
     QStringList fields;
     const int fieldCount = qBound(0, call.form.Bytes("NF").trimmed().toInt(), 1000);
     for (int i = 1; i <= fieldCount; ++i)
-        fields.append(call.form.Text("NF" + QByteArray::number(i)).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        fields.append(
+            call.form.Text("NF" + QByteArray::number(i)).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 
     Transaction tx(call.db);
     Sql update(call.db,
@@ -126,19 +132,21 @@ void PostGradebookInfo(ModeCall& call)
                 fields.join(QLatin1Char('\n')), NowText(), accountId, number});
     bool ok = update.Exec();
     if (ok && update.RowsAffected() == 0) {
-        Sql insert(call.db,
-                   QStringLiteral("INSERT INTO gradebooks (account_id, class_number, name, id_name, description,"
-                                  " text_form, student_fields, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {accountId, number, call.form.Text("CINFO1"), call.form.Text("CINFO2"),
-                    call.form.Text("CINFO3"), text, fields.join(QLatin1Char('\n')), NowText()});
+        Sql insert(
+            call.db,
+            QStringLiteral("INSERT INTO gradebooks (account_id, class_number, name, id_name, description,"
+                           " text_form, student_fields, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {accountId, number, call.form.Text("CINFO1"), call.form.Text("CINFO2"), call.form.Text("CINFO3"),
+             text, fields.join(QLatin1Char('\n')), NowText()});
         ok = insert.Exec();
     }
     if (ok && call.form.Has("TESTDATA")) {
-        Sql lesson(call.db,
-                   QStringLiteral("INSERT INTO lessons (account_id, class_number, plan, shared, classes, posted_at)"
-                                  " VALUES (?, ?, ?, ?, ?, ?)"),
-                   {accountId, number, call.form.Bytes("TESTDATA"), call.form.Bytes("TOSHARE"),
-                    call.form.Bytes("CLASSES"), NowText()});
+        Sql lesson(
+            call.db,
+            QStringLiteral("INSERT INTO lessons (account_id, class_number, plan, shared, classes, posted_at)"
+                           " VALUES (?, ?, ?, ?, ?, ?)"),
+            {accountId, number, call.form.Bytes("TESTDATA"), call.form.Bytes("TOSHARE"),
+             call.form.Bytes("CLASSES"), NowText()});
         ok = lesson.Exec();
     }
     call.reply.Status(ok && tx.Commit() ? "SUCCESS" : "NOTGOOD");
@@ -166,7 +174,8 @@ void GetGradebook(ModeCall& call)
               QStringLiteral("SELECT text_form FROM gradebooks WHERE account_id = ? AND class_number = ?"),
               {call.account.id, number});
     if (number.isEmpty() || !query.Exec() || !query.Next()) {
-        call.reply.Message(QStringLiteral("The server holds no gradebook with the class number %1.").arg(number));
+        call.reply.Message(
+            QStringLiteral("The server holds no gradebook with the class number %1.").arg(number));
         return;
     }
     ReplyMergedText(call, query.Bytes(0));
@@ -177,7 +186,8 @@ void GetAdminFile(ModeCall& call)
     Sql query(call.db, QStringLiteral("SELECT text_form FROM admin_lists WHERE account_id = ?"),
               {call.account.id});
     if (!query.Exec() || !query.Next()) {
-        call.reply.Message(QStringLiteral("No administrative class list has been posted for your account yet."));
+        call.reply.Message(
+            QStringLiteral("No administrative class list has been posted for your account yet."));
         return;
     }
     ReplyMergedText(call, query.Bytes(0));
@@ -190,7 +200,8 @@ void PostReport(ModeCall& call)
         call.reply.Status("NOTGOOD");
         return;
     }
-    Sql insert(call.db, QStringLiteral("INSERT INTO reports (account_id, posting, posted_at) VALUES (?, ?, ?)"),
+    Sql insert(call.db,
+               QStringLiteral("INSERT INTO reports (account_id, posting, posted_at) VALUES (?, ?, ?)"),
                {call.account.id, posting, NowText()});
     call.reply.Status(insert.Exec() ? "SUCCESS" : "NOTGOOD");
 }
@@ -204,11 +215,12 @@ void PostLesson(ModeCall& call)
     }
     const QByteArray classes = call.form.Bytes("CLASSES");
     const auto list = ParseClassList(classes);
-    Sql insert(call.db,
-               QStringLiteral("INSERT INTO lessons (account_id, class_number, plan, shared, classes, posted_at)"
-                              " VALUES (?, ?, ?, ?, ?, ?)"),
-               {call.account.id, list.isEmpty() ? QString() : list.first().second, plan,
-                call.form.Bytes("TOSHARE"), classes, NowText()});
+    Sql insert(
+        call.db,
+        QStringLiteral("INSERT INTO lessons (account_id, class_number, plan, shared, classes, posted_at)"
+                       " VALUES (?, ?, ?, ?, ?, ?)"),
+        {call.account.id, list.isEmpty() ? QString() : list.first().second, plan, call.form.Bytes("TOSHARE"),
+         classes, NowText()});
     call.reply.Status(insert.Exec() ? "SUCCESS" : "NOTGOOD");
 }
 
@@ -219,10 +231,11 @@ void SendToSupport(ModeCall& call)
         call.reply.Status("NOTGOOD");
         return;
     }
-    Sql insert(call.db,
-               QStringLiteral("INSERT INTO support_messages (account_id, from_email, subject, message, sent_at)"
-                              " VALUES (?, ?, ?, ?, ?)"),
-               {call.account.id, call.form.Text("FROMEMAIL"), call.form.Text("SUBJECT"), message, NowText()});
+    Sql insert(
+        call.db,
+        QStringLiteral("INSERT INTO support_messages (account_id, from_email, subject, message, sent_at)"
+                       " VALUES (?, ?, ?, ?, ?)"),
+        {call.account.id, call.form.Text("FROMEMAIL"), call.form.Text("SUBJECT"), message, NowText()});
     call.reply.Status(insert.Exec() ? "SUCCESS" : "NOTGOOD");
 }
 
@@ -235,10 +248,11 @@ void QueueEmails(ModeCall& call)
         return;
     }
     const int count = int(messages.count(QByteArray("\x08---")));
-    Sql insert(call.db,
-               QStringLiteral("INSERT INTO mail_batches (account_id, messages, passwords, message_count, state,"
-                              " queued_at) VALUES (?, ?, ?, ?, 'queued', ?)"),
-               {call.account.id, messages, passwords, count, NowText()});
+    Sql insert(
+        call.db,
+        QStringLiteral("INSERT INTO mail_batches (account_id, messages, passwords, message_count, state,"
+                       " queued_at) VALUES (?, ?, ?, ?, 'queued', ?)"),
+        {call.account.id, messages, passwords, count, NowText()});
     call.reply.Status(insert.Exec() ? "SUCCESS" : "NOTGOOD");
 }
 

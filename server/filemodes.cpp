@@ -46,17 +46,19 @@ void PostBackup(ModeCall& call)
             return;
         }
     }
-    Sql insert(call.db,
-               QStringLiteral("INSERT INTO backups (account_id, name, automatic, manifest, archive, created_at)"
-                              " VALUES (?, ?, ?, ?, ?, ?)"),
-               {call.account.id, name, automatic ? 1 : 0, manifest, archive, NowText()});
+    Sql insert(
+        call.db,
+        QStringLiteral("INSERT INTO backups (account_id, name, automatic, manifest, archive, created_at)"
+                       " VALUES (?, ?, ?, ?, ?, ?)"),
+        {call.account.id, name, automatic ? 1 : 0, manifest, archive, NowText()});
     call.reply.Status(insert.Exec() && tx.Commit() ? "SUCCESS" : "NOTGOOD");
 }
 
 void ListBackups(ModeCall& call)
 {
     Sql query(call.db,
-              QStringLiteral("SELECT id, name, automatic, created_at FROM backups WHERE account_id = ? ORDER BY id"),
+              QStringLiteral(
+                  "SELECT id, name, automatic, created_at FROM backups WHERE account_id = ? ORDER BY id"),
               {call.account.id});
     QStringList lines;
     if (query.Exec()) {
@@ -74,12 +76,14 @@ void GetBackup(ModeCall& call)
     const QByteArray number = call.form.Bytes("FNUM").trimmed();
     std::optional<Sql> query;
     if (number == "AUTO") {
-        query.emplace(call.db,
-                      QStringLiteral("SELECT manifest, archive FROM backups WHERE account_id = ? AND automatic = 1"
-                                     " ORDER BY id DESC LIMIT 1"),
-                      std::initializer_list<QVariant>{call.account.id});
+        query.emplace(
+            call.db,
+            QStringLiteral("SELECT manifest, archive FROM backups WHERE account_id = ? AND automatic = 1"
+                           " ORDER BY id DESC LIMIT 1"),
+            std::initializer_list<QVariant>{call.account.id});
     } else {
-        query.emplace(call.db, QStringLiteral("SELECT manifest, archive FROM backups WHERE account_id = ? AND id = ?"),
+        query.emplace(call.db,
+                      QStringLiteral("SELECT manifest, archive FROM backups WHERE account_id = ? AND id = ?"),
                       std::initializer_list<QVariant>{call.account.id, number.toLongLong()});
     }
     if (!query->Exec() || !query->Next()) {
@@ -111,16 +115,18 @@ void ShareFile(ModeCall& call)
     QString name = call.form.Text("AN").trimmed();
     if (name.isEmpty())
         name = QStringLiteral("Document");
-    Sql insert(call.db,
-               QStringLiteral("INSERT INTO shared_files (account_id, sender_id, name, message, doc_type, data,"
-                              " sent_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-               {recipient->id, call.account.id, name, call.form.Text("MG"), type, data, NowText()});
+    Sql insert(
+        call.db,
+        QStringLiteral("INSERT INTO shared_files (account_id, sender_id, name, message, doc_type, data,"
+                       " sent_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {recipient->id, call.account.id, name, call.form.Text("MG"), type, data, NowText()});
     if (!insert.Exec()) {
         call.reply.Message(QStringLiteral("The server could not store the document; nothing was sent."));
         return;
     }
     call.reply.Status("SUCCESS");
-    call.reply.Message(QStringLiteral("The file was sent to the teacher with the account number %1.").arg(number));
+    call.reply.Message(
+        QStringLiteral("The file was sent to the teacher with the account number %1.").arg(number));
 }
 
 void ListSharedFiles(ModeCall& call)
@@ -133,8 +139,8 @@ void ListSharedFiles(ModeCall& call)
     QStringList lines;
     if (query.Exec()) {
         while (query.Next()) {
-            lines << QString::fromLatin1(kSeparator) << QString::number(query.Int(0)) << QString::number(query.Int(1))
-                  << query.Text(2)
+            lines << QString::fromLatin1(kSeparator) << QString::number(query.Int(0))
+                  << QString::number(query.Int(1)) << query.Text(2)
                   << QStringLiteral("From %1 (account %2), sent %3")
                          .arg(query.Text(5))
                          .arg(query.Int(6) + kAccountNumberOffset)

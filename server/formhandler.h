@@ -27,7 +27,7 @@ struct HandlerResult
 {
     QByteArray body;
     QByteArray contentType = "text/plain; charset=windows-1252";
-    QByteArray mode;        // for the log
+    QByteArray mode;          // for the log
     qint64 accountNumber = 0; // for the log; 0 when no account was fixed
 };
 

@@ -54,15 +54,17 @@ std::optional<qint64> StoreHandIn(Database& db, qint64 accountNumber, HandIn han
     if (!next.Exec() || next.RowsAffected() != 1)
         return std::nullopt;
     Sql number(db, QStringLiteral("SELECT last_exam_number FROM accounts WHERE id = ?"), {accountId});
-    if (!number.Exec() || !number.Next())
+    const std::optional<qint64> issued = number.ReturnedId();
+    if (!issued)
         return std::nullopt;
-    const qint64 examNumber = number.Int(0);
-    Sql insert(db,
-               QStringLiteral("INSERT INTO handins (account_id, exam_number, test_name, student, student_password,"
-                              " inputs, responses, handed_date, handed_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {accountId, examNumber, OneLine(handIn.testName), OneLine(handIn.student),
-                OneLine(handIn.studentPassword), JoinLines(handIn.inputs), responses.join(QLatin1Char('\n')),
-                OneLine(handIn.date), OneLine(handIn.time)});
+    const qint64 examNumber = *issued;
+    Sql insert(
+        db,
+        QStringLiteral("INSERT INTO handins (account_id, exam_number, test_name, student, student_password,"
+                       " inputs, responses, handed_date, handed_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {accountId, examNumber, OneLine(handIn.testName), OneLine(handIn.student),
+         OneLine(handIn.studentPassword), JoinLines(handIn.inputs), responses.join(QLatin1Char('\n')),
+         OneLine(handIn.date), OneLine(handIn.time)});
     if (!insert.Exec() || !tx.Commit())
         return std::nullopt;
     return examNumber;
@@ -70,14 +72,13 @@ std::optional<qint64> StoreHandIn(Database& db, qint64 accountNumber, HandIn han
 
 std::optional<qint64> StoreEnrollment(Database& db, qint64 accountNumber, const Enrollment& e)
 {
-    Sql insert(db,
-               QStringLiteral("INSERT INTO enrollments (account_id, class_number, name, label, field_values,"
-                              " created_at) SELECT id, ?, ?, ?, ?, ? FROM accounts WHERE id = ? RETURNING id"),
-               {OneLine(e.classNumber), OneLine(e.name), OneLine(e.label), JoinLines(e.fieldValues), NowText(),
-                accountNumber - kAccountNumberOffset});
-    if (!insert.Exec() || !insert.Next())
-        return std::nullopt;
-    return insert.Int(0);
+    Sql insert(
+        db,
+        QStringLiteral("INSERT INTO enrollments (account_id, class_number, name, label, field_values,"
+                       " created_at) SELECT id, ?, ?, ?, ?, ? FROM accounts WHERE id = ? RETURNING id"),
+        {OneLine(e.classNumber), OneLine(e.name), OneLine(e.label), JoinLines(e.fieldValues), NowText(),
+         accountNumber - kAccountNumberOffset});
+    return insert.ReturnedId();
 }
 
 QStringList HandInRecord(const HandIn& h, qint64 examNumber)
@@ -85,8 +86,8 @@ QStringList HandInRecord(const HandIn& h, qint64 examNumber)
     // The count c covers the lines from the student name on up to the exam
     // number: with b inputs, c - b - 3 = 1 further line, the exam number.
     QStringList lines;
-    lines << QStringLiteral("-------------") << QString::number(h.inputs.size() + 4) << h.testName << h.student
-          << h.studentPassword << QString::number(h.inputs.size());
+    lines << QStringLiteral("-------------") << QString::number(h.inputs.size() + 4) << h.testName
+          << h.student << h.studentPassword << QString::number(h.inputs.size());
     lines << h.inputs;
     lines << QString::number(examNumber) << h.date << h.time;
     for (const auto& [key, value] : h.responses) {
@@ -99,10 +100,11 @@ QStringList HandInRecord(const HandIn& h, qint64 examNumber)
 
 void GetExams(ModeCall& call)
 {
-    Sql query(call.db,
-              QStringLiteral("SELECT exam_number, test_name, student, student_password, inputs, responses,"
-                             " handed_date, handed_time FROM handins WHERE account_id = ? ORDER BY exam_number"),
-              {call.account.id});
+    Sql query(
+        call.db,
+        QStringLiteral("SELECT exam_number, test_name, student, student_password, inputs, responses,"
+                       " handed_date, handed_time FROM handins WHERE account_id = ? ORDER BY exam_number"),
+        {call.account.id});
     QStringList lines;
     if (query.Exec()) {
         while (query.Next()) {
@@ -126,9 +128,10 @@ void GetExams(ModeCall& call)
 void GetEnrollments(ModeCall& call)
 {
     const qint64 since = qMax<qint64>(0, call.form.Bytes("DTIME").trimmed().toLongLong());
-    Sql confirm(call.db,
-                QStringLiteral("UPDATE accounts SET enrollment_stamp = ? WHERE id = ? AND enrollment_stamp < ?"),
-                {since, call.account.id, since});
+    Sql confirm(
+        call.db,
+        QStringLiteral("UPDATE accounts SET enrollment_stamp = ? WHERE id = ? AND enrollment_stamp < ?"),
+        {since, call.account.id, since});
     confirm.Exec();
     Sql query(call.db,
               QStringLiteral("SELECT id, class_number, name, label, field_values FROM enrollments"

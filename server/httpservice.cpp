@@ -118,12 +118,13 @@ void HttpService::Configure(httplib::Server& server, bool tls)
         });
         HandlerResult result;
         if (tooLarge) {
-            result.body = Reply()
-                              .Message(QStringLiteral("The request was too large for this server: %1 bytes "
-                                                      "arrived and at most %2 are accepted.  Nothing was stored.")
-                                           .arg(received)
-                                           .arg(cap))
-                              .Body();
+            result.body =
+                Reply()
+                    .Message(QStringLiteral("The request was too large for this server: %1 bytes "
+                                            "arrived and at most %2 are accepted.  Nothing was stored.")
+                                 .arg(received)
+                                 .arg(cap))
+                    .Body();
             result.mode = "(too large)";
         } else {
             result = m_handler.Handle(body);
@@ -156,9 +157,10 @@ Status HttpService::Bind()
         return Status::Failure(QStringLiteral("No address to listen on."));
     for (ListenAddress& address : m_config.listen) {
         if (!address.tls && !m_config.allowHttp && !IsLoopbackHost(address.host))
-            return Status::Failure(QStringLiteral("Plain HTTP is served only on this machine (%1 is not a loopback "
-                                                  "address); give a certificate, or --allow-http.")
-                                       .arg(address.host));
+            return Status::Failure(
+                QStringLiteral("Plain HTTP is served only on this machine (%1 is not a loopback "
+                               "address); give a certificate, or --allow-http.")
+                    .arg(address.host));
         std::unique_ptr<httplib::Server> server;
         if (address.tls) {
             if (m_config.certPath.isEmpty() || m_config.keyPath.isEmpty())
@@ -180,7 +182,8 @@ Status HttpService::Bind()
                 return Status::Failure(QStringLiteral("Cannot listen on %1.").arg(address.host));
             address.port = port;
         } else if (!server->bind_to_port(host, address.port)) {
-            return Status::Failure(QStringLiteral("Cannot listen on %1:%2.").arg(address.host).arg(address.port));
+            return Status::Failure(
+                QStringLiteral("Cannot listen on %1:%2.").arg(address.host).arg(address.port));
         }
         m_servers.push_back(std::move(server));
     }
@@ -192,7 +195,9 @@ void HttpService::Run()
     std::vector<std::thread> threads;
     for (qsizetype i = 0; i < qsizetype(m_servers.size()); ++i) {
         const ListenAddress& address = m_config.listen[i];
-        LogLine(QStringLiteral("listening on %1://%2:%3").arg(Scheme(address.tls), address.host).arg(address.port));
+        LogLine(QStringLiteral("listening on %1://%2:%3")
+                    .arg(Scheme(address.tls), address.host)
+                    .arg(address.port));
         httplib::Server* server = m_servers[size_t(i)].get();
         threads.emplace_back([server] { server->listen_after_bind(); });
     }

@@ -34,28 +34,33 @@ QString List(Database& db, const QString& statement, qint64 accountId)
     if (query.Exec())
         while (query.Next())
             items += QStringLiteral("<li>") + Escape(query.Text(0)) + QStringLiteral("</li>");
-    return items.isEmpty() ? QStringLiteral("<p>None yet.</p>") : QStringLiteral("<ul>") + items + QStringLiteral("</ul>");
+    return items.isEmpty() ? QStringLiteral("<p>None yet.</p>")
+                           : QStringLiteral("<ul>") + items + QStringLiteral("</ul>");
 }
 
 QString MenuPage(Database& db, const Account& account, bool backups)
 {
-    const QString heading = QStringLiteral("<p>Account %1, number %2.</p>")
-                                .arg(Escape(account.name))
-                                .arg(account.Number());
+    const QString heading =
+        QStringLiteral("<p>Account %1, number %2.</p>").arg(Escape(account.name)).arg(account.Number());
     const QString backupList =
-        List(db, QStringLiteral("SELECT name || ' (' || created_at || ')' FROM backups WHERE account_id = ? ORDER BY id"),
+        List(db,
+             QStringLiteral(
+                 "SELECT name || ' (' || created_at || ')' FROM backups WHERE account_id = ? ORDER BY id"),
              account.id);
     if (backups)
-        return Page(QStringLiteral("Backups on the server"), heading + QStringLiteral("<h2>Backups</h2>") + backupList);
-    return Page(QStringLiteral("Teacher account"),
-                heading + QStringLiteral("<h2>Posted tests</h2>") +
-                    List(db, QStringLiteral("SELECT name FROM tests WHERE account_id = ? ORDER BY name"), account.id) +
-                    QStringLiteral("<h2>Gradebooks</h2>") +
-                    List(db,
-                         QStringLiteral("SELECT class_number || ' ' || name FROM gradebooks WHERE account_id = ?"
-                                        " ORDER BY class_number"),
-                         account.id) +
-                    QStringLiteral("<h2>Backups</h2>") + backupList);
+        return Page(QStringLiteral("Backups on the server"),
+                    heading + QStringLiteral("<h2>Backups</h2>") + backupList);
+    return Page(
+        QStringLiteral("Teacher account"),
+        heading + QStringLiteral("<h2>Posted tests</h2>") +
+            List(db, QStringLiteral("SELECT name FROM tests WHERE account_id = ? ORDER BY name"),
+                 account.id) +
+            QStringLiteral("<h2>Gradebooks</h2>") +
+            List(db,
+                 QStringLiteral("SELECT class_number || ' ' || name FROM gradebooks WHERE account_id = ?"
+                                " ORDER BY class_number"),
+                 account.id) +
+            QStringLiteral("<h2>Backups</h2>") + backupList);
 }
 
 const QString kServerOnly = QStringLiteral(
@@ -70,8 +75,10 @@ void IssueLoginToken(ModeCall& call)
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     Sql expired(call.db, QStringLiteral("DELETE FROM login_tokens WHERE expires_at < ?"), {now});
     expired.Exec();
-    Sql insert(call.db, QStringLiteral("INSERT INTO login_tokens (token_hash, account_id, expires_at) VALUES (?, ?, ?)"),
-               {TokenDigest(token), call.account.id, now + kTokenSeconds});
+    Sql insert(
+        call.db,
+        QStringLiteral("INSERT INTO login_tokens (token_hash, account_id, expires_at) VALUES (?, ?, ?)"),
+        {TokenDigest(token), call.account.id, now + kTokenSeconds});
     if (!insert.Exec()) {
         call.reply.Message(QStringLiteral("The server could not open a browser session."));
         return;
@@ -95,16 +102,19 @@ HandlerResult FormHandler::HandlePage(const QByteArray& mode, const QByteArray& 
     std::optional<Account> account;
     if (!token.isEmpty()) {
         // One use only: the row goes as the page is shown.
-        Sql take(m_db,
-                 QStringLiteral("DELETE FROM login_tokens WHERE token_hash = ? AND expires_at >= ? RETURNING account_id"),
-                 {TokenDigest(QString::fromLatin1(token)), QDateTime::currentSecsSinceEpoch()});
+        Sql take(
+            m_db,
+            QStringLiteral(
+                "DELETE FROM login_tokens WHERE token_hash = ? AND expires_at >= ? RETURNING account_id"),
+            {TokenDigest(QString::fromLatin1(token)), QDateTime::currentSecsSinceEpoch()});
         if (take.Exec() && take.Next())
             account = m_accounts.FindByNumber(take.Int(0) + kAccountNumberOffset);
     }
     if (!account) {
-        result.body = Page(QStringLiteral("Teacher logon"),
-                           QStringLiteral("<p>This link has expired. Open the page again from Markwright.</p>"))
-                          .toUtf8();
+        result.body =
+            Page(QStringLiteral("Teacher logon"),
+                 QStringLiteral("<p>This link has expired. Open the page again from Markwright.</p>"))
+                .toUtf8();
         return result;
     }
     result.accountNumber = account->Number();

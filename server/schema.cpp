@@ -54,7 +54,8 @@ const QList<QStringList>& Migrations()
             " student_password TEXT NOT NULL, inputs TEXT NOT NULL, responses TEXT NOT NULL,"
             " handed_date TEXT NOT NULL, handed_time TEXT NOT NULL, UNIQUE (account_id, exam_number))",
             "CREATE TABLE enrollments (id {ID}, account_id BIGINT NOT NULL REFERENCES accounts(id),"
-            " class_number TEXT NOT NULL, name TEXT NOT NULL, label TEXT NOT NULL, field_values TEXT NOT NULL,"
+            " class_number TEXT NOT NULL, name TEXT NOT NULL, label TEXT NOT NULL, field_values TEXT NOT "
+            "NULL,"
             " created_at TEXT NOT NULL)",
             "CREATE TABLE mail_batches (id {ID}, account_id BIGINT NOT NULL REFERENCES accounts(id),"
             " messages {BLOB} NOT NULL, passwords {BLOB} NOT NULL, message_count INTEGER NOT NULL,"

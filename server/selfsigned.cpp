@@ -12,8 +12,7 @@ namespace Server {
 
 namespace {
 
-template <typename T, void (*Free)(T*)>
-struct Owned
+template <typename T, void (*Free)(T*)> struct Owned
 {
     T* p = nullptr;
     ~Owned()
@@ -64,10 +63,11 @@ Status EnsureSelfSignedCertificate(const QString& certPath, const QString& keyPa
     X509_gmtime_adj(X509_getm_notAfter(cert.p), 60L * 60 * 24 * 825);
     X509_set_pubkey(cert.p, pkey.p);
     X509_NAME* name = X509_get_subject_name(cert.p);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1,
-                               0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"),
+                               -1, -1, 0);
     X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>("markwright-server (self-signed)"), -1, -1, 0);
+                               reinterpret_cast<const unsigned char*>("markwright-server (self-signed)"), -1,
+                               -1, 0);
     X509_set_issuer_name(cert.p, name);
     if (!AddExtension(cert.p, NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1,IP:::1") ||
         !AddExtension(cert.p, NID_basic_constraints, "critical,CA:FALSE") ||
