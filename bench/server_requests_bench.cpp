@@ -36,7 +36,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kMaxRequests = 4000;   // per run
+constexpr int kMaxRequests = 4000;  // per run
 constexpr double kMaxSeconds = 4.0; // per run
 
 struct LoadResult
@@ -88,7 +88,8 @@ bool ReadResponse(int fd, std::string& buffer)
         buffer.append(chunk, size_t(n));
     }
     std::string head = buffer.substr(0, headEnd);
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(head.begin(), head.end(), head.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     const size_t at = head.find("content-length:");
     const size_t length = at == std::string::npos ? 0 : std::stoul(head.substr(at + 15));
     const size_t total = headEnd + 4 + length;
@@ -109,7 +110,8 @@ LoadResult RunLoad(int port, const std::vector<std::string>& requests, int clien
     std::atomic<long> failed{0};
     std::vector<std::vector<double>> latencies(static_cast<size_t>(clients), std::vector<double>());
     const Clock::time_point start = Clock::now();
-    const Clock::time_point stop = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kMaxSeconds));
+    const Clock::time_point stop =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kMaxSeconds));
     std::vector<std::thread> threads;
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
@@ -130,7 +132,8 @@ LoadResult RunLoad(int port, const std::vector<std::string>& requests, int clien
                     failed.fetch_add(1);
                     continue;
                 }
-                latencies[size_t(c)].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                latencies[size_t(c)].push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             }
             if (fd >= 0)
                 ::close(fd);
@@ -153,7 +156,8 @@ LoadResult RunLoad(int port, const std::vector<std::string>& requests, int clien
 
 std::string Post(const std::string& body)
 {
-    return "POST /cgibin/mw2.cgi HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+    return "POST /cgibin/mw2.cgi HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+           "application/x-www-form-urlencoded\r\n"
            "Content-Length: " +
            std::to_string(body.size()) + "\r\n\r\n" + body;
 }
@@ -198,15 +202,15 @@ bool StartNginx(Peer& peer, const QString& folder)
         return false;
     peer.port = FreePort();
     QDir().mkpath(folder + QStringLiteral("/www"));
-    const QString conf = QStringLiteral(
-                             "daemon off; worker_processes auto; pid %1/nginx.pid; error_log %1/error.log;\n"
-                             "events { worker_connections 1024; }\n"
-                             "http { access_log off; client_body_temp_path %1; proxy_temp_path %1;"
-                             " fastcgi_temp_path %1; uwsgi_temp_path %1; scgi_temp_path %1;"
-                             " keepalive_requests 100000;\n"
-                             "  server { listen 127.0.0.1:%2; root %1/www; } }\n")
-                             .arg(folder)
-                             .arg(peer.port);
+    const QString conf =
+        QStringLiteral("daemon off; worker_processes auto; pid %1/nginx.pid; error_log %1/error.log;\n"
+                       "events { worker_connections 1024; }\n"
+                       "http { access_log off; client_body_temp_path %1; proxy_temp_path %1;"
+                       " fastcgi_temp_path %1; uwsgi_temp_path %1; scgi_temp_path %1;"
+                       " keepalive_requests 100000;\n"
+                       "  server { listen 127.0.0.1:%2; root %1/www; } }\n")
+            .arg(folder)
+            .arg(peer.port);
     QFile file(folder + QStringLiteral("/nginx.conf"));
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -318,7 +322,9 @@ int main(int argc, char** argv)
 
     setup.handler->Handle("FORMMODE=REGUSER" + QByteArray::fromStdString(kCredentials));
     setup.startup = Post("FORMMODE=STARTUP&LELNUM=0" + kCredentials);
-    setup.startupReplySize = size_t(setup.handler->Handle(QByteArray::fromStdString("FORMMODE=STARTUP&LELNUM=0" + kCredentials)).body.size());
+    setup.startupReplySize =
+        size_t(setup.handler->Handle(QByteArray::fromStdString("FORMMODE=STARTUP&LELNUM=0" + kCredentials))
+                   .body.size());
     for (int c = 0; c < 64; ++c)
         setup.postExams.push_back(Post(PostExamBody(c)));
 
@@ -350,15 +356,16 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\n%-10s %8s %12s %10s %12s %10s %8s\n", "request", "clients", "server r/s", "p99 ms", "nginx r/s",
-                "p99 ms", "ratio");
+    std::printf("\n%-10s %8s %12s %10s %12s %10s %8s\n", "request", "clients", "server r/s", "p99 ms",
+                "nginx r/s", "p99 ms", "ratio");
     for (const char* kind : {"startup", "postexam"})
         for (const int clients : {1, 16, 64}) {
             const std::string n = std::to_string(clients);
             const LoadResult s = g_results[std::string(kind) + "/" + n];
-            const LoadResult p = g_results[(std::string(kind) == "startup" ? "nginx-small/" : "nginx-large/") + n];
-            std::printf("%-10s %8d %12.0f %10.2f %12.0f %10.2f %7.2fx\n", kind, clients, s.rate, s.p99Ms, p.rate,
-                        p.p99Ms, p.rate > 0 ? s.rate / p.rate : 0.0);
+            const LoadResult p =
+                g_results[(std::string(kind) == "startup" ? "nginx-small/" : "nginx-large/") + n];
+            std::printf("%-10s %8d %12.0f %10.2f %12.0f %10.2f %7.2fx\n", kind, clients, s.rate, s.p99Ms,
+                        p.rate, p.p99Ms, p.rate > 0 ? s.rate / p.rate : 0.0);
         }
     std::printf("goal: server rate >= 0.3x nginx's\n");
 

@@ -107,6 +107,9 @@ void HttpService::Configure(httplib::Server& server, bool tls)
         QElapsedTimer timer;
         timer.start();
         QByteArray body;
+        const qint64 announced =
+            QByteArray::fromStdString(req.get_header_value("Content-Length")).toLongLong();
+        body.reserve(qsizetype(qBound<qint64>(0, announced, cap)));
         qint64 received = 0;
         bool tooLarge = false;
         reader([&](const char* data, size_t length) {
