@@ -243,7 +243,8 @@ void QueueEmails(ModeCall& call)
 {
     const QByteArray messages = call.form.Bytes("SENDEMAILS");
     const QByteArray passwords = call.form.Bytes("SAVEPWU");
-    if (messages.isEmpty() && passwords.isEmpty()) {
+    const QByteArray results = call.form.Bytes("POSTRESULTS");
+    if (messages.isEmpty() && passwords.isEmpty() && results.isEmpty()) {
         call.reply.Status("NOTGOOD");
         return;
     }

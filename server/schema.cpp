@@ -67,6 +67,11 @@ const QList<QStringList>& Migrations()
             "CREATE INDEX backups_account ON backups (account_id)",
             "CREATE INDEX enrollments_account ON enrollments (account_id, id)",
         },
+        {
+            // 2: the exam results that come with a mail batch, for the
+            // students' results pages.
+            "ALTER TABLE mail_batches ADD COLUMN results {BLOB} NOT NULL DEFAULT ''",
+        },
     };
     return kMigrations;
 }

@@ -465,6 +465,10 @@ TEST_P(Exchange, EveryOtherModeAnswersWithItsStatusWord)
         {"SENDTOSUPPORT", {{"FROMEMAIL", "a@b.c"}, {"SUBJECT", "Help"}, {"TMSG", "It works."}}, true},
         {"SENDTOSUPPORT", {{"TMSG", "  "}}, false},
         {"SENDEMAILS", {{"SENDEMAILS", "\x08---\rkim@x.org\rGraded\rYour exam\r"}}, true},
+        {"SENDEMAILS",
+         {{"POSTRESULTS", "\x08---\rKim Lee\r"}, {"SENDEMAILS", "\x08---\rkim@x.org\rA\rB\r"}},
+         true},
+        {"SENDEMAILS", {}, false},
         {"SENDGBOOK", {{"GBOOKDATA", "[ClassH]\rIDNOC=1\r[ClassH]\rNUMST=0\r"}}, true},
         {"SENDGINFO", {{"CIDNUM", "1"}}, false},
     };
