@@ -80,7 +80,11 @@ QByteArray CalendarText(const LessonPlan& plan, const std::vector<FieldData>& fo
         icalcomponent_add_property(vevent, icalproperty_new_uid(Uid(plan, event, int(i)).constData()));
         icalcomponent_add_property(vevent, icalproperty_new_dtstamp(dtstamp));
         const QDate date = event.Date();
-        if (event.hasTime) {
+        // A time the file holds out of range makes the event all-day rather
+        // than an invalid calendar entry.
+        const bool timed =
+            event.hasTime && event.hour >= 0 && event.hour < 24 && event.minute >= 0 && event.minute < 60;
+        if (timed) {
             icalcomponent_add_property(
                 vevent, icalproperty_new_dtstart(DateTimeValue(date, event.hour, event.minute)));
             if (event.hasDuration && event.duration > 0) {

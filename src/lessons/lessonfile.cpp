@@ -52,6 +52,8 @@ public:
         value = ReadEscaped(m_store, section, key, QString());
     }
     bool Has(const QString& section, const QString& key) const { return m_store.KeyExists(section, key); }
+    // A damaged count never asks for more events than the file has sections.
+    int Room() const { return m_store.SectionCount(); }
 
 private:
     const TMemIniFile2& m_store;
@@ -126,7 +128,10 @@ void VisitEvent(IO& io, const QString& section, Event& event, const std::vector<
 template <class IO, class Plan> void VisitPlan(IO& io, Plan& plan, const std::vector<FieldData>* forms)
 {
     int count = int(plan.events.size());
-    io.Count(kLesson, QStringLiteral("NumL"), count, kMaxEvents);
+    if constexpr (IO::kReading)
+        io.Count(kLesson, QStringLiteral("NumL"), count, std::min(kMaxEvents, io.Room()));
+    else
+        io.Count(kLesson, QStringLiteral("NumL"), count, kMaxEvents);
     io.Text(kLesson, QStringLiteral("CNAME"), plan.className);
     io.Text(kLesson, QStringLiteral("LNAME"), plan.name, QStringLiteral("LESSONNONAME"));
     if constexpr (IO::kReading)

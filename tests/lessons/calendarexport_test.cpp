@@ -1,5 +1,6 @@
 #include "common/testdatafolder.h"
 #include "lessons/calendarexport.h"
+#include "lessons/lessontestsupport.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -54,14 +55,6 @@ std::map<QString, Parsed> Parse(const QByteArray& text)
     return events;
 }
 
-EventData Event(const QDate& date, const QString& title)
-{
-    EventData event;
-    event.SetDate(date);
-    event.title = title;
-    return event;
-}
-
 struct Plan
 {
     LessonPlan plan;
@@ -69,7 +62,7 @@ struct Plan
         DefaultLessonForm(), {QStringLiteral("Lab"), {QStringLiteral("Aim:"), QStringLiteral("Method:")}}};
     Plan()
     {
-        EventData timed = Event(QDate(2026, 9, 14), QStringLiteral("Cells; the basics, part 1"));
+        EventData timed = MakeEvent(QDate(2026, 9, 14), QStringLiteral("Cells; the basics, part 1"));
         timed.hasTime = true;
         timed.hour = 13;
         timed.minute = 5;
@@ -78,10 +71,10 @@ struct Plan
         timed.form = 1;
         timed.fieldValues = {QStringLiteral("{\\rtf1\\ansi Look at \\b onion\\b0  skin.}"),
                              QStringLiteral("Slides, then draw")};
-        EventData untimed = Event(QDate(2026, 9, 30), QStringLiteral("Field trip"));
+        EventData untimed = MakeEvent(QDate(2026, 9, 30), QStringLiteral("Field trip"));
         untimed.fieldValues = QStringList(11, QString());
         untimed.fieldValues[3] = QStringLiteral("See a pond");
-        EventData october = Event(QDate(2026, 10, 1), QStringLiteral("October"));
+        EventData october = MakeEvent(QDate(2026, 10, 1), QStringLiteral("October"));
         EventData broken;
         broken.date = QStringLiteral("13-40-2026");
         DecodeEventDate(broken.date, broken.month, broken.day, broken.year);

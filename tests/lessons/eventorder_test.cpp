@@ -1,4 +1,5 @@
 #include "lessons/eventorder.h"
+#include "lessons/lessontestsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +20,13 @@ std::vector<EventData> Make(const std::vector<Spec>& specs)
 {
     std::vector<EventData> events;
     for (const Spec& s : specs) {
-        EventData e;
-        e.SetDate(s.date);
-        e.title = QString::fromLatin1(s.title);
+        EventData e = MakeEvent(s.date, QString::fromLatin1(s.title));
         e.hasTime = s.hour >= 0;
         e.hour = std::max(s.hour, 0);
         e.minute = s.minute;
         events.push_back(e);
     }
     return events;
-}
-
-QStringList Titles(const std::vector<EventData>& events)
-{
-    QStringList titles;
-    for (const EventData& e : events)
-        titles << e.title;
-    return titles;
 }
 
 } // namespace

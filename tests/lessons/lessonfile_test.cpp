@@ -3,6 +3,7 @@
 #include "lessons/eventorder.h"
 #include "lessons/lessondocument.h"
 #include "lessons/lessonfile.h"
+#include "lessons/lessontestsupport.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -31,29 +32,13 @@ struct OriginalPlan : TestDataFolder
     }
 };
 
-EventData Event(const QDate& date, const QString& title)
-{
-    EventData event;
-    event.SetDate(date);
-    event.title = title;
-    return event;
-}
-
 EventData Timed(const QDate& date, const QString& title, int hour, int minute)
 {
-    EventData event = Event(date, title);
+    EventData event = MakeEvent(date, title);
     event.hasTime = true;
     event.hour = hour;
     event.minute = minute;
     return event;
-}
-
-QStringList Titles(const std::vector<EventData>& events)
-{
-    QStringList titles;
-    for (const EventData& event : events)
-        titles << event.title;
-    return titles;
 }
 
 } // namespace
@@ -146,7 +131,7 @@ TEST(LessonFile, RoundTripOfEveryField)
     full.share = true;
     full.form = 1;
     full.fieldValues = {QStringLiteral("{\\rtf1 a\\par b}"), QStringLiteral("x\r\ny = 2")};
-    plan.events = {Event(QDate(2026, 10, 1), QStringLiteral("Plain")), full};
+    plan.events = {MakeEvent(QDate(2026, 10, 1), QStringLiteral("Plain")), full};
     plan.events[0].fieldValues = QStringList(11, QString());
     ASSERT_TRUE(doc.IsModified());
 
@@ -178,10 +163,10 @@ TEST(LessonFile, AFailedWriteLeavesThePlanChanged)
     TestDataFolder folder;
     LessonDocument doc;
     doc.New(folder.Ctx());
-    doc.Plan().events.push_back(Event(QDate(2026, 9, 2), QStringLiteral("Lost?")));
+    doc.Plan().events.push_back(MakeEvent(QDate(2026, 9, 2), QStringLiteral("Lost?")));
     ASSERT_TRUE(doc.Save(folder.Ctx()).Ok());
 
-    doc.Plan().events.push_back(Event(QDate(2026, 9, 3), QStringLiteral("Second")));
+    doc.Plan().events.push_back(MakeEvent(QDate(2026, 9, 3), QStringLiteral("Second")));
     // A folder where the file should be: the write cannot succeed.
     QFile::remove(doc.Path());
     ASSERT_TRUE(QDir().mkpath(doc.Path() + QStringLiteral("/blocked")));
@@ -198,7 +183,7 @@ TEST(LessonFile, UnreadableFormsFileIsNeverReplaced)
     ASSERT_TRUE(QDir().mkpath(folder.Path(kLessonFormsFile)));
     LessonDocument doc;
     doc.New(folder.Ctx());
-    doc.Plan().events.push_back(Event(QDate(2026, 9, 2), QStringLiteral("Lesson")));
+    doc.Plan().events.push_back(MakeEvent(QDate(2026, 9, 2), QStringLiteral("Lesson")));
     ASSERT_TRUE(doc.Save(folder.Ctx()).Ok());
     EXPECT_TRUE(QFileInfo(folder.Path(kLessonFormsFile)).isDir());
 }
