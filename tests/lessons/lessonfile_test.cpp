@@ -224,3 +224,22 @@ TEST(LessonFile, MissingFileIsReported)
     EXPECT_EQ(doc.Path(), kNewLessonPlaceholder);
     EXPECT_FALSE(QFileInfo::exists(path));
 }
+
+TEST(LessonFile, DamagedCountsAreBounded)
+{
+    TMemIniFile2 store;
+    store.LoadFromText(QStringLiteral("[Lesson]\nNumL=2000000000\n[Lesson1]\nDate=09-01-2026\nDesc=Only\n"
+                                      "FRECN=abc\n"));
+    LessonPlan plan;
+    ReadLessonPlan(plan, store, {DefaultLessonForm()});
+    ASSERT_LE(plan.events.size(), 2u);
+    EXPECT_EQ(plan.events[0].title, QStringLiteral("Only"));
+    EXPECT_EQ(plan.events[0].form, 0);
+
+    TMemIniFile2 forms;
+    forms.LoadFromText(QStringLiteral("[Forms]\nNumF=2\n[Forms2]\nNITEMS=-4\n"));
+    const std::vector<FieldData> read = ReadLessonForms(forms);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1].name, QStringLiteral("No Name"));
+    EXPECT_TRUE(read[1].captions.isEmpty());
+}
