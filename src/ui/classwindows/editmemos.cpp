@@ -98,20 +98,21 @@ void TEditMemos::ShowNote(int k)
 {
     m_note = k;
     m_editor->SetText(NoteText(k));
-    m_editor->Edit()->document()->setModified(false);
+    m_shownRtf = m_editor->Rtf();
     m_previous->setVisible(k > 1);
     m_next->setVisible(k < NoteCount());
 }
 
 void TEditMemos::StoreText()
 {
-    QTextDocument* document = m_editor->Edit()->document();
-    if (m_note < 1 || m_note > NoteCount() || !document->isModified())
+    if (m_note < 1 || m_note > NoteCount())
         return;
+    // Compared with what was put on show, so a note read as plain text is
+    // not rewritten as RTF just by looking at it.
     const QString text = m_editor->Rtf();
-    document->setModified(false);
-    if (text == NoteText(m_note))
+    if (text == m_shownRtf)
         return;
+    m_shownRtf = text;
     SetNoteText(m_note, text);
     m_doc.MarkModified();
     emit classChanged();

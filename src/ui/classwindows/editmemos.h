@@ -58,6 +58,7 @@ private:
     classtype& m_doc;
     int m_student = 0;
     int m_note = 0;
+    QString m_shownRtf; // the text on show as it was put there
     RichTextEditor* m_editor;
     QPushButton* m_new;
     QPushButton* m_delete;
