@@ -59,7 +59,7 @@ AnalyzePage::AnalyzePage(ClassEditSession& session, QWidget* parent) : QWidget(p
     m_grid->setObjectName(QStringLiteral("analyzeGrid"));
     m_grid->SetModel(m_model);
     m_grid->SetFrozenProvider([] { return std::pair<int, int>(AnalyzeModel::kHeaderRows, 1); });
-    m_grid->SetColumnWidth(0, 170);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &AnalyzePage::FitColumns);
     layout->addWidget(m_grid, 1);
 
     auto* side = new QVBoxLayout;
@@ -96,8 +96,23 @@ void AnalyzePage::ShowChoices()
             list->item(row)->setCheckState(chosen->contains(list->item(row)->text()) ? Qt::Checked
                                                                                      : Qt::Unchecked);
     m_groups->setCurrentIndex(doc.groupSize >= 2 && doc.groupSize <= 8 ? doc.groupSize - 1 : 0);
-    m_grid->FitColumns();
+    FitColumns();
     m_showing = false;
+}
+
+void AnalyzePage::FitColumns()
+{
+    // A block's heading names the whole block: its first column takes the
+    // heading's width, the others the width of a number.
+    const QFontMetrics metrics(m_grid->GridFont());
+    m_grid->SetColumnWidth(0, 170);
+    for (int b = 0; b < m_model->BlockCount(); ++b) {
+        const int first = m_model->BlockColumn(b);
+        const QString heading = m_model->index(0, first).data().toString();
+        m_grid->SetColumnWidth(first, std::clamp(metrics.horizontalAdvance(heading) + 16, 70, 240));
+        for (int c = first + 1; c < first + m_model->BlockWidth(); ++c)
+            m_grid->SetColumnWidth(c, 56);
+    }
 }
 
 void AnalyzePage::StatisticsTicked()

@@ -24,6 +24,7 @@ public:
 
 private:
     void ShowChoices();
+    void FitColumns();
     void StatisticsTicked();
     void GroupsChosen(int index);
 

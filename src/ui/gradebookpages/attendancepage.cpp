@@ -58,7 +58,7 @@ AttendancePage::AttendancePage(ClassEditSession& session, QWidget* parent)
     m_sheet->SetFrozenProvider([this] {
         return std::pair<int, int>(AttendanceSheetModel::kHeaderRows, m_sheetModel->FixedColumns());
     });
-    m_sheet->SetColumnWidth(0, 170);
+    connect(m_sheetModel, &QAbstractItemModel::modelReset, this, &AttendancePage::FitColumns);
     layout->addWidget(m_sheet, 3);
 
     auto* bottom = new QHBoxLayout;
@@ -71,6 +71,7 @@ AttendancePage::AttendancePage(ClassEditSession& session, QWidget* parent)
     m_codes->SetFrozenProvider([] { return std::pair<int, int>(1, 0); });
     m_codes->SetEditInterceptor(
         [this](int row, int column, const QEvent*) { return EditCodeCell(row, column); });
+    connect(m_codesModel, &QAbstractItemModel::modelReset, this, &AttendancePage::FitColumns);
     codesLayout->addWidget(m_codes);
     auto* codeButtons = new QHBoxLayout;
     auto* addCode = new QPushButton(QStringLiteral("Add Code"), codesBox);
@@ -79,7 +80,7 @@ AttendancePage::AttendancePage(ClassEditSession& session, QWidget* parent)
     codeButtons->addWidget(deleteCode);
     codeButtons->addStretch(1);
     codesLayout->addLayout(codeButtons);
-    bottom->addWidget(codesBox, 2);
+    bottom->addWidget(codesBox, 3);
 
     auto* daysBox = new QGroupBox(QStringLiteral("Select School Days:"), this);
     auto* daysLayout = new QVBoxLayout(daysBox);
@@ -95,9 +96,10 @@ AttendancePage::AttendancePage(ClassEditSession& session, QWidget* parent)
     m_grade = new QCheckBox(QStringLiteral("Calculate a Grade; Participation, etc"), this);
     gradeLayout->addWidget(m_grade);
     gradeLayout->addStretch(1);
-    bottom->addLayout(gradeLayout, 1);
+    bottom->addLayout(gradeLayout);
     layout->addLayout(bottom, 2);
 
+    FitColumns();
     connect(addCode, &QPushButton::clicked, this, &AttendancePage::AddCode);
     connect(deleteCode, &QPushButton::clicked, this, &AttendancePage::DeleteCode);
     connect(m_showHolidays, &QCheckBox::clicked, this, &AttendancePage::ShowHolidaysTicked);
@@ -113,6 +115,22 @@ void AttendancePage::showEvent(QShowEvent* event)
     // The days run up to today whenever the sheet comes into view.
     m_sheetModel->Rebuild();
     QWidget::showEvent(event);
+}
+
+void AttendancePage::FitColumns()
+{
+    const QFontMetrics metrics(m_sheet->GridFont());
+    m_sheet->SetColumnWidth(0, 170);
+    const int fixed = m_sheetModel->FixedColumns();
+    for (int c = 1; c < fixed; ++c) {
+        const QString heading = m_sheetModel->index(0, c).data().toString();
+        m_sheet->SetColumnWidth(c, std::clamp(metrics.horizontalAdvance(heading) + 14, 48, 140));
+    }
+    for (int c = fixed; c < m_sheetModel->columnCount(); ++c)
+        m_sheet->SetColumnWidth(c, 34);
+    const int codeWidths[] = {130, 60, 50, 60, 60};
+    for (int c = 0; c < 5; ++c)
+        m_codes->SetColumnWidth(c, codeWidths[c]);
 }
 
 void AttendancePage::ShowSettings()

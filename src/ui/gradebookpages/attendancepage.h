@@ -42,6 +42,7 @@ protected:
 
 private:
     void ShowSettings();
+    void FitColumns();
     void ShowHolidaysTicked(bool on);
     void AttendanceGradeTicked(bool on);
     void SchoolDayTicked(int weekday, bool on);

@@ -66,9 +66,14 @@ GradingMethodPage::GradingMethodPage(ClassEditSession& session, QWidget* parent)
     m_grid->setObjectName(QStringLiteral("gradesGrid"));
     m_grid->SetModel(m_model);
     m_grid->SetFrozenProvider([] { return std::pair<int, int>(1, 0); });
-    const int widths[] = {80, 120, 130, 110, 60, 190, 170};
-    for (int c = 0; c < ScaleGradesModel::ColumnCount; ++c)
-        m_grid->SetColumnWidth(c, widths[c]);
+    // After the grid's own fitting, which measures the header row only.
+    auto widths = [this] {
+        const int widths[] = {90, 120, 150, 120, 60, 200, 190};
+        for (int c = 0; c < ScaleGradesModel::ColumnCount; ++c)
+            m_grid->SetColumnWidth(c, widths[c]);
+    };
+    connect(m_model, &QAbstractItemModel::modelReset, this, widths);
+    widths();
     m_grid->SetEditInterceptor([this](int row, int column, const QEvent*) { return EditCell(row, column); });
     right->addWidget(m_grid, 1);
     auto* gradeButtons = new QHBoxLayout;

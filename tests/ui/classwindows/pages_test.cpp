@@ -296,3 +296,41 @@ TEST_F(PagesTest, AnalyzeLooksRight)
 }
 
 } // namespace
+
+#include "ui/classwindows/teammgm.h"
+#include "ui/gradebook/studenteditor.h"
+
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+// The editor carries the three pages and opens the team window from "Team
+// Setup"; a new team's numbers reach the grade sheet's team rows.
+TEST(EditorWithPages, ShowsThePagesAndTheTeamWindow)
+{
+    ClassWindowsFolder folder;
+    TStudentEditor editor(folder.Ctx());
+    editor.NewClass();
+    folder.prompter.Clear();
+    QTabWidget& pages = editor.Pages();
+    EXPECT_NE(qobject_cast<AttendancePage*>(pages.widget(TStudentEditor::Attendance)), nullptr);
+    EXPECT_NE(qobject_cast<AnalyzePage*>(pages.widget(TStudentEditor::Analyze)), nullptr);
+    EXPECT_NE(qobject_cast<GradingMethodPage*>(pages.widget(TStudentEditor::GradingMethod)), nullptr);
+    classtype& doc = editor.Session().Class();
+    while (doc.StudentCount() < 4)
+        AddStudent(doc, folder.Ctx());
+    QTimer::singleShot(0, &editor, [&] {
+        auto* window = editor.findChild<TTeamMgm*>();
+        ASSERT_NE(window, nullptr);
+        window->SetTeamSizeQuestion([] { return std::optional<int>(2); });
+        window->CreateButton()->click();
+        window->accept();
+    });
+    editor.TeamSetup();
+    EXPECT_EQ(doc.teamProjects, QStringList{"Team Project 1"});
+    EXPECT_EQ(doc.highestTeam, 2);
+    EXPECT_TRUE(editor.Session().Document().IsModified());
+}
+
+} // namespace
