@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,6 +25,8 @@ TEditMemos::TEditMemos(AppContext& context, classtype& doc, QWidget* parent)
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
     buttons->addWidget(m_previous);
     buttons->addWidget(m_next);
+    m_position = new QLabel(this);
+    buttons->addWidget(m_position);
     buttons->addStretch(1);
     buttons->addWidget(m_new);
     buttons->addWidget(m_delete);
@@ -99,6 +102,8 @@ void TEditMemos::ShowNote(int k)
     m_note = k;
     m_editor->SetText(NoteText(k));
     m_shownRtf = m_editor->Rtf();
+    m_position->setText(QStringLiteral("Note ") + QString::number(k) + QStringLiteral(" of ") +
+                        QString::number(NoteCount()));
     m_previous->setVisible(k > 1);
     m_next->setVisible(k < NoteCount());
 }

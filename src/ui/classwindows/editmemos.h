@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class AppContext;
+class QLabel;
 class QPushButton;
 class RichTextEditor;
 class classtype;
@@ -64,4 +65,5 @@ private:
     QPushButton* m_delete;
     QPushButton* m_previous;
     QPushButton* m_next;
+    QLabel* m_position;
 };

@@ -54,8 +54,12 @@ TTeamMgm::TTeamMgm(AppContext& context, classtype& doc, QWidget* parent)
     m_grid->setObjectName(QStringLiteral("teamGrid"));
     m_grid->SetModel(m_model);
     m_grid->SetFrozenProvider([] { return std::pair<int, int>(1, 1); });
-    m_grid->SetColumnWidth(0, 220);
-    m_grid->SetColumnWidth(1, 110);
+    auto widths = [this] {
+        m_grid->SetColumnWidth(0, 220);
+        m_grid->SetColumnWidth(1, 120);
+    };
+    connect(m_model, &QAbstractItemModel::modelReset, this, widths);
+    widths();
     layout->addWidget(m_grid, 1);
     auto* buttons = new QHBoxLayout;
     m_create = new QPushButton(QStringLiteral("Create New Teams"), this);

@@ -155,6 +155,7 @@ TEST_F(PagesTest, AttendanceCodesAndHolidaysCount)
     page.SchoolDay(6)->click();
     EXPECT_TRUE(folder.Class().schoolDays[6]);
     EXPECT_NE(model.ColumnOfDay(5), -1);
+    page.resize(1000, 640);
     Snapshot(page, QStringLiteral("attendance"));
 }
 
@@ -211,6 +212,7 @@ TEST_F(PagesTest, GradingMethodShowsTheScalesAndCounts)
     EXPECT_EQ(ColumnTexts(model, 0).mid(1), (QStringList{"1", "1", "1", "0", "0", "0"}));
     EXPECT_EQ(page.CustomizeButton()->text(), QStringLiteral("Customize Grades for Cells Quiz"));
     EXPECT_EQ(Row(model, 6).mid(5, 1), QStringList{"Yes, Ignore Grade (Exempt)"});
+    page.resize(1100, 480);
     Snapshot(page, QStringLiteral("gradingmethod"));
 }
 
