@@ -4,6 +4,7 @@
 #include "core/prompter.h"
 #include "gradebook/classtype.h"
 #include "gradebook/teams.h"
+#include "ui/gradebookpages/gridheader.h"
 
 #include <QBrush>
 #include <QColor>
@@ -35,18 +36,9 @@ QVariant TeamModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    if (index.row() == 0) {
-        if (role == Qt::BackgroundRole)
-            return QBrush(QColor(0xe8, 0xee, 0xf6));
-        if (role == Qt::FontRole) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
-        if (role == Qt::DisplayRole)
-            return index.column() == 0 ? QStringLiteral("Student") : QStringLiteral("Assigned Team");
-        return {};
-    }
+    if (index.row() == 0)
+        return HeaderRowData(role, index.column() == 0 ? QStringLiteral("Student")
+                                                       : QStringLiteral("Assigned Team"));
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const studenttype* s = m_doc.StudentAt(index.row());

@@ -4,6 +4,7 @@
 #include "gradebook/gradescales.h"
 #include "gradebook/statistics.h"
 #include "ui/gradebook/classeditsession.h"
+#include "ui/gradebookpages/gridheader.h"
 
 #include <QBrush>
 #include <QColor>
@@ -61,15 +62,10 @@ QVariant AnalyzeModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     const int row = index.row(), column = index.column();
-    if (row < kHeaderRows || column == 0) {
-        if (role == Qt::BackgroundRole)
-            return QBrush(QColor(0xe8, 0xee, 0xf6));
-        if (role == Qt::FontRole && row < kHeaderRows) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
-    }
+    if (row < kHeaderRows)
+        return HeaderRowData(role, Text(row, column));
+    if (column == 0 && role == Qt::BackgroundRole)
+        return HeaderRowData(role, QString());
     if (role == Qt::ToolTipRole && column > 0) {
         const QStringList& stats = m_session.Class().studentStatistics;
         return stats.value((column - 1) % BlockWidth());

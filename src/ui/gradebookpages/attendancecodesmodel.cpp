@@ -3,7 +3,7 @@
 #include "core/textutil.h"
 #include "gradebook/classtype.h"
 #include "ui/gradebook/classeditsession.h"
-#include "ui/gradebookpages/colourtext.h"
+#include "ui/gradebookpages/gridheader.h"
 #include "ui/grid/gridroles.h"
 
 #include <QBrush>
@@ -35,17 +35,10 @@ QVariant AttendanceCodesModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     if (index.row() == 0) {
-        if (role == Qt::BackgroundRole)
-            return QBrush(QColor(0xe8, 0xee, 0xf6));
-        if (role == Qt::FontRole) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
         static const QStringList headings{QStringLiteral("Description"), QStringLiteral("Visible"),
                                           QStringLiteral("Color"), QStringLiteral("E-Mail"),
                                           QStringLiteral("Points")};
-        return role == Qt::DisplayRole ? headings.value(index.column()) : QVariant();
+        return HeaderRowData(role, headings.value(index.column()));
     }
     const AttendanceCode& code = m_session.Class().codes[size_t(index.row() - 1)];
     if (index.column() == ColorColumn)

@@ -8,7 +8,7 @@
 #include "ui/gradebook/classeditsession.h"
 #include "ui/gradebookpages/attendancecodesmodel.h"
 #include "ui/gradebookpages/attendancesheetmodel.h"
-#include "ui/gradebookpages/colourtext.h"
+#include "ui/gradebookpages/gridheader.h"
 #include "ui/grid/frozengrid.h"
 
 #include <QCheckBox>
@@ -235,15 +235,7 @@ bool AttendancePage::EditCodeCell(int row, int column)
     if (row > m_session.Class().CodeCount())
         return true;
     const int stored = m_session.Class().codes[size_t(row - 1)].colour;
-    std::optional<int> chosen;
-    if (m_chooseColour) {
-        chosen = m_chooseColour(stored);
-    } else {
-        const QColor colour = QColorDialog::getColor(ColourFromStored(stored), this);
-        if (colour.isValid())
-            chosen = StoredFromColour(colour);
-    }
-    if (chosen)
+    if (const std::optional<int> chosen = ChooseStoredColour(stored, m_chooseColour, this))
         m_codesModel->SetColour(row, *chosen);
     return true;
 }

@@ -6,18 +6,12 @@
 #include "gradebook/attendance.h"
 #include "gradebook/classtype.h"
 #include "ui/gradebook/classeditsession.h"
-#include "ui/gradebookpages/colourtext.h"
+#include "ui/gradebookpages/gridheader.h"
 #include "ui/grid/gridroles.h"
 
 #include <QBrush>
 #include <QFont>
 #include <QLocale>
-
-namespace {
-
-const QColor kHeaderColour(0xe8, 0xee, 0xf6);
-
-} // namespace
 
 AttendanceSheetModel::AttendanceSheetModel(ClassEditSession& session, QObject* parent)
     : QAbstractTableModel(parent), m_session(session)
@@ -97,7 +91,7 @@ QVariant AttendanceSheetModel::FixedData(int row, int column, int role) const
 {
     const classtype& doc = m_session.Class();
     if (row < kHeaderRows && role == Qt::BackgroundRole)
-        return QBrush(kHeaderColour);
+        return HeaderRowData(role, QString());
     if (role == Qt::TextAlignmentRole && column > 0)
         return int(Qt::AlignCenter);
     if (role != Qt::DisplayRole)
@@ -141,7 +135,7 @@ QVariant AttendanceSheetModel::data(const QModelIndex& index, int role) const
     const int day = m_days[size_t(column - FixedColumns())];
     if (row < kHeaderRows) {
         if (role == Qt::BackgroundRole)
-            return QBrush(kHeaderColour);
+            return HeaderRowData(role, QString());
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
         const QDate date = AttendanceDayDate(doc, day);

@@ -6,7 +6,7 @@
 #include "gradebook/gradescales.h"
 #include "gradebook/scaleediting.h"
 #include "ui/gradebook/classeditsession.h"
-#include "ui/gradebookpages/colourtext.h"
+#include "ui/gradebookpages/gridheader.h"
 #include "ui/gradebookpages/scalegradesmodel.h"
 #include "ui/grid/frozengrid.h"
 
@@ -303,15 +303,8 @@ bool GradingMethodPage::EditCell(int row, int column)
     if (scale < 1 || row > scales.Scale(scale).GradeCount())
         return true;
     const int stored = scales.Scale(scale).Grade(row).colour;
-    std::optional<int> chosen;
-    if (m_chooseColour) {
-        chosen = m_chooseColour(stored);
-    } else {
-        const QColor colour = QColorDialog::getColor(ColourFromStored(stored), this);
-        if (colour.isValid())
-            chosen = StoredFromColour(colour);
-    }
-    if (chosen && *chosen != stored)
+    if (const std::optional<int> chosen = ChooseStoredColour(stored, m_chooseColour, this);
+        chosen && *chosen != stored)
         m_model->SetColour(row, *chosen);
     return true;
 }

@@ -5,7 +5,7 @@
 #include "gradebook/gradescales.h"
 #include "gradebook/statistics.h"
 #include "ui/gradebook/classeditsession.h"
-#include "ui/gradebookpages/colourtext.h"
+#include "ui/gradebookpages/gridheader.h"
 #include "ui/grid/gridroles.h"
 
 #include <QBrush>
@@ -65,15 +65,6 @@ QVariant ScaleGradesModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     if (index.row() == 0) {
-        if (role == Qt::BackgroundRole)
-            return QBrush(QColor(0xe8, 0xee, 0xf6));
-        if (role == Qt::FontRole) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
-        if (role != Qt::DisplayRole)
-            return {};
         static const QStringList headings{QStringLiteral("# Students"),
                                           QStringLiteral("Description"),
                                           QStringLiteral("Min Score Required"),
@@ -81,7 +72,7 @@ QVariant ScaleGradesModel::data(const QModelIndex& index, int role) const
                                           QStringLiteral("Color"),
                                           QStringLiteral("Special Score"),
                                           QStringLiteral("Special Score Multiplier")};
-        return headings.value(index.column());
+        return HeaderRowData(role, headings.value(index.column()));
     }
     const ScaleSet& scales = GradeScales(m_session.Context());
     const int g = index.row();
