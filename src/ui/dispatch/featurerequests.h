@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <utility>
 #include <variant>
@@ -152,9 +153,13 @@ struct SendEmailRequest
 {
     static constexpr Feature kFeature = Feature::SendEmail;
 };
+// The password broadcast; after an enrollment only to the students just
+// added to the given class files.
 struct EmailPasswordsRequest
 {
     static constexpr Feature kFeature = Feature::EmailPasswords;
+    QStringList classFiles;
+    bool newStudentsOnly = false;
 };
 struct SupportMessageRequest
 {

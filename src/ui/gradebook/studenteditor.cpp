@@ -8,6 +8,7 @@
 #include "gradebook/classdocument.h"
 #include "gradebook/classoperations.h"
 #include "gradebook/classtype.h"
+#include "ui/classwindows/teammgm.h"
 #include "ui/dispatch/featuredispatch.h"
 #include "ui/gradebook/classeditsession.h"
 #include "ui/gradebook/classsaving.h"
@@ -16,6 +17,9 @@
 #include "ui/gradebook/optionspage.h"
 #include "ui/gradebook/studentpage.h"
 #include "ui/gradebook/termscategoriespage.h"
+#include "ui/gradebookpages/analyzepage.h"
+#include "ui/gradebookpages/attendancepage.h"
+#include "ui/gradebookpages/gradingmethodpage.h"
 #include "ui/grid/frozengrid.h"
 
 #include <QCloseEvent>
@@ -31,15 +35,6 @@
 namespace {
 
 const QString kUnchangedClassName = QStringLiteral("Put Class Name Here");
-
-// A page another part of the program fills in.
-QWidget* Placeholder(const QString& title, QWidget* parent)
-{
-    auto* label =
-        new QLabel(title + QStringLiteral(" is not available yet in this version of Markwright."), parent);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
 
 } // namespace
 
@@ -62,12 +57,10 @@ TStudentEditor::TStudentEditor(AppContext& context, QWidget* parent)
     m_options = new OptionsPage(*m_session, m_pages);
     m_pages->addTab(m_gradeSheet, QStringLiteral("GradeSheet"));
     m_pages->addTab(m_student, QStringLiteral("Student"));
-    m_pages->addTab(Placeholder(QStringLiteral("The attendance sheet"), m_pages),
-                    QStringLiteral("Attendance"));
+    m_pages->addTab(new AttendancePage(*m_session, m_pages), QStringLiteral("Attendance"));
     m_pages->addTab(m_termsCategories, QStringLiteral("Categories/Terms"));
-    m_pages->addTab(Placeholder(QStringLiteral("The class statistics"), m_pages), QStringLiteral("Analyze"));
-    m_pages->addTab(Placeholder(QStringLiteral("The grading methods"), m_pages),
-                    QStringLiteral("Grading Method"));
+    m_pages->addTab(new AnalyzePage(*m_session, m_pages), QStringLiteral("Analyze"));
+    m_pages->addTab(new GradingMethodPage(*m_session, m_pages), QStringLiteral("Grading Method"));
     m_pages->addTab(m_options, QStringLiteral("Options"));
     splitter->addWidget(m_folders);
     splitter->addWidget(m_pages);
@@ -82,6 +75,7 @@ TStudentEditor::TStudentEditor(AppContext& context, QWidget* parent)
         buttons->addWidget(button);
     };
     addButton(QStringLiteral("Team Setup"), "teamSetup", [this] { TeamSetup(); });
+    SetTeamWindow([this] { TTeamMgm(m_context, m_session->Class(), this).Run(); });
     addButton(QStringLiteral("Print out Hard Copy"), "printHardCopy", [this] { PrintHardCopy(); });
     buttons->addStretch(1);
     addButton(QStringLiteral("Save Changes and Return to Main Menu"), "saveAndReturn",

@@ -414,6 +414,8 @@ void FrozenGrid::SetColumnWidth(int column, int width)
     if (column < m_frozenColumns) {
         m_views[Corner]->setColumnWidth(column, width);
         m_views[Left]->setColumnWidth(column, width);
+        // The frozen part is as wide as its columns.
+        UpdateFrozenSizes();
     } else {
         m_views[Top]->setColumnWidth(column - m_frozenColumns, width);
         m_views[Body]->setColumnWidth(column - m_frozenColumns, width);
