@@ -23,14 +23,15 @@ constexpr int kMeasuredRows = 400;
 
 FrozenGrid::FrozenGrid(QWidget* parent) : QWidget(parent)
 {
-    m_delegate = new GridDelegate(this);
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
     for (int r = 0; r < 4; ++r) {
         m_regions[size_t(r)] = new GridRegionModel(this);
         auto* view = new GridView(*this, *m_regions[size_t(r)], this);
-        view->setItemDelegate(m_delegate);
+        // A delegate of its own: a view hears every editor its delegate
+        // closes, and Enter must move the cursor once.
+        view->setItemDelegate(new GridDelegate(view));
         m_views[size_t(r)] = view;
     }
     m_views[Corner]->setObjectName(QStringLiteral("gridCorner"));
@@ -283,8 +284,9 @@ void FrozenGrid::CommitEdit()
         if (!editor)
             editor = QApplication::focusWidget();
         if (editor && view->isAncestorOf(editor)) {
-            emit m_delegate->commitData(editor);
-            emit m_delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+            QAbstractItemDelegate* delegate = view->itemDelegate();
+            emit delegate->commitData(editor);
+            emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
     }
 }

@@ -8,7 +8,6 @@
 #include <array>
 #include <functional>
 
-class GridDelegate;
 class GridRegionModel;
 class GridView;
 class QAbstractItemModel;
@@ -130,7 +129,6 @@ private:
     int m_frozenColumns = 0;
     std::array<GridRegionModel*, 4> m_regions{};
     std::array<GridView*, 4> m_views{};
-    GridDelegate* m_delegate = nullptr;
     QScrollBar* m_horizontal = nullptr;
     QScrollBar* m_vertical = nullptr;
     int m_currentRow = -1;

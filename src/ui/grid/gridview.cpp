@@ -18,7 +18,8 @@ GridView::GridView(FrozenGrid& grid, GridRegionModel& region, QWidget* parent)
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                     QAbstractItemView::EditKeyPressed);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
-    setTabKeyNavigation(false);
+    // Tab reaches keyPressEvent (and moves right) instead of leaving the grid.
+    setTabKeyNavigation(true);
     setWordWrap(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);

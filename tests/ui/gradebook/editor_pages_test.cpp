@@ -12,12 +12,13 @@
 #include "ui/gradebook/studentpage.h"
 #include "ui/gradebook/termscategoriespage.h"
 
+#include <QComboBox>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct PagesFixture : EditorFixture
+struct PagesHelpers : EditorFixture
 {
     bool SetHeader(const QString& field, int exam, const QVariant& value)
     {
@@ -52,6 +53,10 @@ struct PagesFixture : EditorFixture
             names << Shown(0, c);
         return names;
     }
+};
+
+struct PagesFixture : PagesHelpers, ::testing::Test
+{
 };
 
 TEST_F(PagesFixture, SwitchingToCheckMarksAsksAndResetsOtherScores)
@@ -104,7 +109,7 @@ TEST_F(PagesFixture, MaxPointsOfAnAttendanceExamOpenTheOption)
         QStringList{QStringLiteral("You can set the maximum number of points per day here.  When you are "
                                    "done, return to the attendance setup and set points for each attendance "
                                    "item.")});
-    EXPECT_EQ(editor->Pages().currentWidget(), &editor->OptionsView());
+    EXPECT_EQ(editor->Pages().currentWidget(), static_cast<QWidget*>(&editor->OptionsView()));
     EXPECT_EQ(editor->OptionsView().Grid().CurrentRow(),
               editor->OptionsView().Model().RowOf(QStringLiteral("Attend Max Pts A Day")));
 }
@@ -298,13 +303,13 @@ std::vector<RenameCase> RenameCases()
     };
 }
 
-struct FieldRenames : PagesFixture, ::testing::TestWithParam<size_t>
+struct FieldRenames : PagesHelpers, ::testing::TestWithParam<size_t>
 {
 };
 
 TEST_P(FieldRenames, KeepTheFieldsTheProgramReliesOn)
 {
-    const RenameCase& c = RenameCases()[GetParam()];
+    const RenameCase c = RenameCases()[GetParam()];
     MakeClass(1, 1);
     Class().AddStudentField(QStringLiteral("Team Project 1"));
     Class().teamProjects << QStringLiteral("Team Project 1");
@@ -392,7 +397,7 @@ TEST_F(PagesFixture, ANewClassAsksItsQuestionsWhenOtherClassesExist)
     EXPECT_EQ(Class().exams[0].name, QStringLiteral("Assignment"));
     EXPECT_EQ(Class().ExamFieldValue(1, kExamMaxPoints), QStringLiteral("100"));
     EXPECT_EQ(Class().ExamFieldValue(2, kExamTestStyle), QStringLiteral("Attendance"));
-    EXPECT_EQ(editor->Pages().currentWidget(), &editor->OptionsView());
+    EXPECT_EQ(editor->Pages().currentWidget(), static_cast<QWidget*>(&editor->OptionsView()));
     EXPECT_EQ(editor->OptionsView().Grid().CurrentRow(),
               editor->OptionsView().Model().RowOf(QStringLiteral("Class Name")));
 }

@@ -3,7 +3,9 @@
 // Return to Main Menu" files the class, and "&Open" brings the same grades
 // back.
 
+#include "core/settings.h"
 #include "gradebook/classtype.h"
+#include "gradebook/gradescales.h"
 #include "ui/gradebook/classeditsession.h"
 #include "ui/gradebook/gradesheetmodel.h"
 #include "ui/gradebook/gradesheetpage.h"
@@ -37,6 +39,8 @@ void TypeInto(FrozenGrid& grid, int row, int column, const QString& text)
 TEST(EditorRoundTrip, ANewClassTypedInSavedAndReopenedHasItsGrades)
 {
     UiTestFolder f;
+    InstallGradeScales(f.Ctx());
+    ReadSettings(f.Ctx());
     WindowSet windows(f.Ctx());
     TTheMainForm& form = windows.MainForm();
     form.show();

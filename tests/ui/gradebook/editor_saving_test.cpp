@@ -6,15 +6,17 @@
 #include "gradebook/classdocument.h"
 #include "gradebook/classfile.h"
 #include "ui/gradebook/classsaving.h"
+#include "ui/gradebook/optionspage.h"
 
 #include <QFileInfo>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString kSaveQuestion = QStringLiteral("Do you want to save the changes you made to Biology?");
 
-struct SavingFixture : EditorFixture
+struct SavingHelpers : EditorFixture
 {
     QString Gbooks(const QString& name) { return Ctx().Catalogue(Category::Gbooks).Folder() + "/" + name; }
     int Catalogued() { return Ctx().Catalogue(Category::Gbooks).Count(); }
@@ -23,6 +25,10 @@ struct SavingFixture : EditorFixture
         Class().className = name;
         Class().MarkModified();
     }
+};
+
+struct SavingFixture : SavingHelpers, ::testing::Test
+{
 };
 
 TEST_F(SavingFixture, ANewClassGetsAFreeFileNameAndACatalogueEntry)
@@ -167,13 +173,13 @@ std::vector<CloseCase> CloseCases()
     };
 }
 
-struct Closing : SavingFixture, ::testing::TestWithParam<size_t>
+struct Closing : SavingHelpers, ::testing::TestWithParam<size_t>
 {
 };
 
 TEST_P(Closing, AsksWhatTheStateNeedsAndSavesOnlyOnYes)
 {
-    const CloseCase& c = CloseCases()[GetParam()];
+    const CloseCase c = CloseCases()[GetParam()];
     if (c.named)
         Class().className = QStringLiteral("Biology");
     Class().modified = c.modified;
@@ -187,7 +193,7 @@ TEST_P(Closing, AsksWhatTheStateNeedsAndSavesOnlyOnYes)
     EXPECT_EQ(!editor->isVisible(), c.closed);
     EXPECT_EQ(Catalogued(), c.saved ? 1 : 0);
     if (!c.closed && !c.named)
-        EXPECT_EQ(editor->Pages().currentWidget(), &editor->OptionsView());
+        EXPECT_EQ(editor->Pages().currentWidget(), static_cast<QWidget*>(&editor->OptionsView()));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, Closing, ::testing::Range<size_t>(0, CloseCases().size()),

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/settings.h"
+#include "gradebook/classoperations.h"
 #include "gradebook/classtype.h"
+#include "gradebook/gradescales.h"
 #include "ui/gradebook/classeditsession.h"
 #include "ui/gradebook/gradesheetmodel.h"
 #include "ui/gradebook/gradesheetpage.h"
@@ -11,7 +14,25 @@
 #include <QApplication>
 #include <QTableView>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <memory>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* os)
+{
+    *os << '[' << texts.join(QStringLiteral(" | ")).toStdString() << ']';
+}
+
+// The grade scales as the program sets them up at start-up.
+inline void InstallScales(AppContext& context)
+{
+    InstallGradeScales(context);
+    ReadSettings(context);
+}
 
 // A started data folder with the gradebook editor open on a new class:
 // students and exams are added through the editor's own commands, and
@@ -22,6 +43,7 @@ struct EditorFixture : UiTestFolder
 
     EditorFixture()
     {
+        InstallScales(Ctx());
         editor = std::make_unique<TStudentEditor>(Ctx());
         editor->NewClass();
         editor->show();
@@ -72,4 +94,8 @@ struct EditorFixture : UiTestFolder
     void TypeScore(int student, int exam, const QString& text) { Type(Row(student), Column(exam), text); }
     QString Score(int student, int exam) { return Class().students[size_t(student - 1)].Score(exam); }
     QString Shown(int row, int column) { return Model().index(row, column).data().toString(); }
+};
+
+struct Editor : EditorFixture, ::testing::Test
+{
 };

@@ -3,6 +3,7 @@
 // sheet, typing over a cell edits it, Enter commits and moves, Escape
 // cancels, and a block copies and pastes as tab-separated text.
 
+#include "editorfixture.h"
 #include "ui/grid/frozengrid.h"
 #include "ui/grid/gridroles.h"
 

@@ -63,7 +63,7 @@ struct TypedScores : EditorFixture, ::testing::TestWithParam<size_t>
 
 TEST_P(TypedScores, StoreTheTextAndWarnAsTheRulesSay)
 {
-    const ScoreCase& c = ScoreCases()[GetParam()];
+    const ScoreCase c = ScoreCases()[GetParam()];
     MakeClass(2, 2);
     Class().SetExamFieldValue(1, kExamMaxPoints, c.maxPoints);
     Class().SetExamFieldValue(1, kExamTestStyle, c.style);
@@ -85,7 +85,7 @@ TEST_P(TypedScores, StoreTheTextAndWarnAsTheRulesSay)
 INSTANTIATE_TEST_SUITE_P(Scores, TypedScores, ::testing::Range<size_t>(0, ScoreCases().size()),
                          [](const auto& info) { return TableCaseName(ScoreCases(), info.param); });
 
-TEST_F(EditorFixture, ATypedScoreChangesTheFinalGradeAtOnce)
+TEST_F(Editor, ATypedScoreChangesTheFinalGradeAtOnce)
 {
     MakeClass(2, 2);
     TypeScore(1, 1, QStringLiteral("10"));
@@ -98,7 +98,7 @@ TEST_F(EditorFixture, ATypedScoreChangesTheFinalGradeAtOnce)
     EXPECT_FALSE(Class().modified);
 }
 
-TEST_F(EditorFixture, StudentsWithoutANameShowAQuestionMark)
+TEST_F(Editor, StudentsWithoutANameShowAQuestionMark)
 {
     MakeClass(2, 1);
     Class().students[1].SetField(1, QStringLiteral("  "));
@@ -107,7 +107,7 @@ TEST_F(EditorFixture, StudentsWithoutANameShowAQuestionMark)
     EXPECT_EQ(Shown(Row(1), GradeSheetModel::NameColumn), QStringLiteral("Student A"));
 }
 
-TEST_F(EditorFixture, CheckMarksStoreMaxPointsOrZero)
+TEST_F(Editor, CheckMarksStoreMaxPointsOrZero)
 {
     MakeClass(2, 1);
     Class().SetExamFieldValue(1, kExamTestStyle, QStringLiteral("Check Mark"));
@@ -132,7 +132,7 @@ TEST_F(EditorFixture, CheckMarksStoreMaxPointsOrZero)
                   "Warning: You may not check this assignment until you set the maximum number of points.")});
 }
 
-TEST_F(EditorFixture, FixedAndAttendanceScoresCannotBeTyped)
+TEST_F(Editor, FixedAndAttendanceScoresCannotBeTyped)
 {
     MakeClass(1, 2);
     Class().students[0].SetScore(1, QStringLiteral("4"));
@@ -153,7 +153,7 @@ TEST_F(EditorFixture, FixedAndAttendanceScoresCannotBeTyped)
     EXPECT_FALSE(Grid().IsEditing());
 }
 
-TEST_F(EditorFixture, ATeamScoreGoesToTheWholeTeam)
+TEST_F(Editor, ATeamScoreGoesToTheWholeTeam)
 {
     MakeClass(3, 1);
     Class().AddStudentField(QStringLiteral("Team Project 1"));
@@ -180,7 +180,7 @@ TEST_F(EditorFixture, ATeamScoreGoesToTheWholeTeam)
     EXPECT_EQ(Shown(Model().FirstTeamRow(), Column(1)), QStringLiteral("9"));
 }
 
-TEST_F(EditorFixture, EnterGoesDownThenToTheNextColumnThenAsksAtTheEnd)
+TEST_F(Editor, EnterGoesDownThenToTheNextColumnThenAsksAtTheEnd)
 {
     MakeClass(2, 2);
     TypeScore(1, 1, QStringLiteral("1"));
@@ -209,7 +209,7 @@ TEST_F(EditorFixture, EnterGoesDownThenToTheNextColumnThenAsksAtTheEnd)
     EXPECT_EQ(Class().ExamCount(), 3);
 }
 
-TEST_F(EditorFixture, WithTheArrowRightEnterMovesAlongTheRow)
+TEST_F(Editor, WithTheArrowRightEnterMovesAlongTheRow)
 {
     MakeClass(2, 3);
     Class().arrowMove = QStringLiteral("Right");
@@ -218,7 +218,7 @@ TEST_F(EditorFixture, WithTheArrowRightEnterMovesAlongTheRow)
     EXPECT_EQ(Grid().CurrentColumn(), Column(2));
 }
 
-TEST_F(EditorFixture, APastedBlockGoesThroughTheRulesOfTyping)
+TEST_F(Editor, APastedBlockGoesThroughTheRulesOfTyping)
 {
     MakeClass(3, 3);
     Class().SetExamFieldValue(3, kExamTestStyle, QStringLiteral("Fixed"));
@@ -242,7 +242,7 @@ TEST_F(EditorFixture, APastedBlockGoesThroughTheRulesOfTyping)
                                     "this exam 10.")}));
 }
 
-TEST_F(EditorFixture, CopyGivesTheSelectedScoresAsTabSeparatedText)
+TEST_F(Editor, CopyGivesTheSelectedScoresAsTabSeparatedText)
 {
     MakeClass(2, 2);
     Class().students[0].SetScore(1, QStringLiteral("1"));
