@@ -16,6 +16,9 @@ public:
     explicit ClassDocument(QString path = QString());
 
     const QString& Path() const { return m_path; }
+    // A class saved under a new name (its first save, "Save As") writes to
+    // the new path from then on.
+    void SetPath(const QString& path) { m_path = path; }
     classtype& Class() { return m_class; }
     const classtype& Class() const { return m_class; }
 

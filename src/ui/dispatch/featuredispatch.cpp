@@ -134,6 +134,16 @@ QString FeatureTitle(Feature feature)
         return QStringLiteral("The import/export driver editor");
     case Feature::ImportWordDocument:
         return QStringLiteral("Importing a Word document as an exam");
+    case Feature::PrintGradebook:
+        return QStringLiteral("Printing the gradebook");
+    case Feature::EmailGrades:
+        return QStringLiteral("E-mailing grades");
+    case Feature::SeatingChart:
+        return QStringLiteral("The seating chart");
+    case Feature::ClassPlanner:
+        return QStringLiteral("The lesson planner");
+    case Feature::ImportClassData:
+        return QStringLiteral("Importing data from other classes");
     case Feature::ConfirmClose:
     case Feature::StopServerConnection:
     case Feature::Count:

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <utility>
 #include <variant>
+
+class classtype;
 
 // Every editor and operation the main window and its dialogs start, and the
 // request each one takes: one small struct per command, holding exactly
@@ -42,6 +46,12 @@ enum class Feature {
     Export,
     EditDrivers,
     ImportWordDocument,
+    // Commands of the gradebook editor that other windows carry out
+    PrintGradebook,
+    EmailGrades,
+    SeatingChart,
+    ClassPlanner,
+    ImportClassData,
     // Steps of the close that other parts take part in; missing ones are
     // skipped without a word.
     ConfirmClose,
@@ -143,9 +153,13 @@ struct SendEmailRequest
 {
     static constexpr Feature kFeature = Feature::SendEmail;
 };
+// The password broadcast; after an enrollment only to the students just
+// added to the given class files.
 struct EmailPasswordsRequest
 {
     static constexpr Feature kFeature = Feature::EmailPasswords;
+    QStringList classFiles;
+    bool newStudentsOnly = false;
 };
 struct SupportMessageRequest
 {
@@ -201,6 +215,45 @@ struct ImportWordDocumentRequest
 {
     static constexpr Feature kFeature = Feature::ImportWordDocument;
 };
+// "Print out Hard Copy": the report "Gradebook" (its file) printed for the
+// class file.
+struct PrintGradebookRequest
+{
+    static constexpr Feature kFeature = Feature::PrintGradebook;
+    QString reportPath;
+    QString classPath;
+};
+// The e-mail window for a class's grades or passwords: every student, or
+// only `student` (1-based).
+struct EmailGradesRequest
+{
+    static constexpr Feature kFeature = Feature::EmailGrades;
+    QString classPath;
+    int student = 0;
+    bool passwords = false;
+};
+// The seating chart window on the class open in the gradebook editor; a
+// student picked in the chart is handed back.
+struct SeatingChartRequest
+{
+    static constexpr Feature kFeature = Feature::SeatingChart;
+    classtype* doc = nullptr;
+    std::function<void(int student)> studentChosen;
+};
+// The lesson plan of a class (saved first by the gradebook editor).
+struct ClassPlannerRequest
+{
+    static constexpr Feature kFeature = Feature::ClassPlanner;
+    QString className;
+    QString classPath;
+};
+// The class import window: students and exams of other classes copied into
+// the class open in the gradebook editor.
+struct ImportClassDataRequest
+{
+    static constexpr Feature kFeature = Feature::ImportClassData;
+    classtype* doc = nullptr;
+};
 // May refuse the close (FeatureResult::done false).
 struct ConfirmCloseRequest
 {
@@ -212,14 +265,17 @@ struct StopServerConnectionRequest
 };
 
 // One alternative per Feature, in the order of the enumeration.
-using FeatureRequest = std::variant<
-    NewTestRequest, OpenTestRequest, SwitchTestRequest, NewGradebookRequest, OpenGradebookRequest,
-    NewReportRequest, OpenReportRequest, NewLessonPlanRequest, OpenLessonPlanRequest, OpenGradedExamsRequest,
-    RegistrationRequest, PostTestRequest, SendFileRequest, RetrieveHandedInExamsRequest, PostGradebookRequest,
-    CheckEnrollmentsRequest, GetGradebookRequest, SendEmailRequest, EmailPasswordsRequest,
-    SupportMessageRequest, RetrieveAdministrativeListRequest, BackupToServerRequest, BackupToDiskRequest,
-    ListServerBackupsRequest, RestoreFromDiskRequest, SaveOnlyToServerRequest, ImportRequest, ExportRequest,
-    EditDriversRequest, ImportWordDocumentRequest, ConfirmCloseRequest, StopServerConnectionRequest>;
+using FeatureRequest =
+    std::variant<NewTestRequest, OpenTestRequest, SwitchTestRequest, NewGradebookRequest,
+                 OpenGradebookRequest, NewReportRequest, OpenReportRequest, NewLessonPlanRequest,
+                 OpenLessonPlanRequest, OpenGradedExamsRequest, RegistrationRequest, PostTestRequest,
+                 SendFileRequest, RetrieveHandedInExamsRequest, PostGradebookRequest, CheckEnrollmentsRequest,
+                 GetGradebookRequest, SendEmailRequest, EmailPasswordsRequest, SupportMessageRequest,
+                 RetrieveAdministrativeListRequest, BackupToServerRequest, BackupToDiskRequest,
+                 ListServerBackupsRequest, RestoreFromDiskRequest, SaveOnlyToServerRequest, ImportRequest,
+                 ExportRequest, EditDriversRequest, ImportWordDocumentRequest, PrintGradebookRequest,
+                 EmailGradesRequest, SeatingChartRequest, ClassPlannerRequest, ImportClassDataRequest,
+                 ConfirmCloseRequest, StopServerConnectionRequest>;
 
 namespace FeatureRequestOrder {
 template <size_t... I> constexpr bool Matches(std::index_sequence<I...>)

@@ -1,5 +1,6 @@
 #include "ui/main/windowset.h"
 
+#include "ui/gradebook/studenteditor.h"
 #include "ui/io/importwordcommand.h"
 #include "ui/main/selecttest.h"
 #include "ui/main/themainform.h"
@@ -31,4 +32,5 @@ void WindowSet::CreateAll(AppContext& context)
     m_selectTest = new TSelectTest(context, owner);
     m_selectFile = new TSelectReport(owner);
     RegisterImportCommands(context, owner);
+    RegisterGradebookEditor(context, owner);
 }
