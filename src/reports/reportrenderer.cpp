@@ -163,14 +163,30 @@ QString ReportRenderer::HtmlPage(int page, const QString& title)
 qreal ReportRenderer::X(qreal offset) const
 {
     if (m_target == RenderTarget::Printer)
-        return m_margins.box + offset;
-    return m_margins.left + m_margins.box + offset;
+        return m_margins.box + Inset() + offset;
+    return m_margins.left + m_margins.box + Inset() + offset;
+}
+
+qreal ReportRenderer::Inset() const
+{
+    // Inside a page box the objects (and their own boxes) keep one box
+    // margin from it on both sides.
+    return m_report.page.box && m_target != RenderTarget::Html ? m_margins.box : 0;
 }
 
 qreal ReportRenderer::Usable() const
 {
     // Never below one pixel: widths divide it and loops step through it.
-    return std::max<qreal>(1, m_canvasWidth - m_margins.right - X(0));
+    return std::max<qreal>(1, m_canvasWidth - m_margins.right - X(0) - Inset());
+}
+
+void ReportRenderer::PlacePageBox()
+{
+    ReportObject& p = m_report.page;
+    p.left = int(X(0) - Inset());
+    p.top = int(m_margins.top - m_h / 2);
+    p.width = int(Usable() + 2 * Inset());
+    p.height = int(m_y + m_h / 2 - p.top);
 }
 
 QFont ReportRenderer::MakeFont(const ReportFont& f) const
@@ -252,8 +268,7 @@ void ReportRenderer::PageBreak(qreal height)
         const QFont saved = m_font;
         const qreal savedH = m_h;
         SetFont(m_report.page.font);
-        m_report.page.top = int(m_margins.top - m_h / 2);
-        m_report.page.height = int(m_y + m_h / 2 - m_report.page.top);
+        PlacePageBox();
         DrawBox(m_report.page, 0);
         m_font = saved;
         m_h = savedH;
@@ -345,13 +360,9 @@ void ReportRenderer::DrawPage(int page)
     }
     SetFont(m_report.page.font);
     m_y += m_h / 2;
-    ReportObject& p = m_report.page;
-    p.boxState = 0;
-    p.left = int(X(0));
-    p.top = int(m_margins.top - m_h / 2);
-    p.width = int(m_canvasWidth - m_margins.right - X(0) - m_margins.box);
-    p.height = int(m_y + m_h / 2 - p.top);
-    DrawBox(p, 0);
+    m_report.page.boxState = 0;
+    PlacePageBox();
+    DrawBox(m_report.page, 0);
 }
 
 void ReportRenderer::DrawObject(int position, ReportObject& o)

@@ -95,6 +95,8 @@ private:
     void DrawPage(int page);
     void DrawObject(int position, ReportObject& object);
     qreal X(qreal offset) const;
+    qreal Inset() const;
+    void PlacePageBox();
     qreal Usable() const;
     void SetFont(const ReportFont& font);
     QFont MakeFont(const ReportFont& font) const;
