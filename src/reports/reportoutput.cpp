@@ -1,9 +1,11 @@
 #include "reports/reportoutput.h"
 
 #include "core/appcontext.h"
+#include "core/fileioobj.h"
 #include "core/safefile.h"
 #include "gradebook/classfile.h"
 #include "gradebook/classtype.h"
+#include "reports/reportdocument.h"
 #include "reports/reporthtml.h"
 #include "reports/reportrenderer.h"
 
@@ -62,6 +64,29 @@ Status ExportReportToPdf(AppContext& context, ReportType& report, classtype& doc
         renderer.DrawPrinted(painter, writer, page, page == 1);
     if (!painter.end())
         return Status::Failure(QStringLiteral("Could not write file: [") + path + QLatin1Char(']'));
+    return Status::Success();
+}
+
+Status PrintGradebookSheet(AppContext& context, classtype& doc, QPagedPaintDevice& device)
+{
+    const int index = FindReport(context, kGradebookReportName);
+    if (index < 1)
+        return Status::Failure(MissingGradebookReportMessage());
+    const QString path = context.Catalogue(Category::Reports).GetEntry(index).fileName;
+    if (!QFileInfo::exists(path))
+        return Status::Failure(CouldNotFindReportMessage(path) + QStringLiteral("\r\n") +
+                               MissingGradebookReportMessage());
+    ReportDocument report;
+    if (const Status status = report.Load(context, path, kGradebookReportName, index); !status)
+        return status;
+    QPainter painter;
+    if (!painter.begin(&device))
+        return Status::Failure(QStringLiteral("Could not start printing."));
+    ReportRenderer renderer(report.Report(), doc, context);
+    const int pages = std::max(1, renderer.PageCount());
+    for (int page = 1; page <= pages; ++page)
+        renderer.DrawPrinted(painter, device, page, page == 1);
+    painter.end();
     return Status::Success();
 }
 

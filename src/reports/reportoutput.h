@@ -29,6 +29,11 @@ int PrintReportClasses(AppContext& context, ReportType& report, const std::vecto
 Status ExportReportToPdf(AppContext& context, ReportType& report, classtype& doc, const QString& path,
                          LessonPlanCache* lessons = nullptr);
 
+// The gradebook's grade sheet: every page of the catalogued "Gradebook"
+// report for the class. A missing report (or report file) is an error
+// whose text the teacher reads.
+Status PrintGradebookSheet(AppContext& context, classtype& doc, QPagedPaintDevice& device);
+
 // One HTML file holding every page of the report for one class, its charts
 // as PNG pictures beside it ("<name>_chart<n>.png").
 Status SaveReportAsHtml(AppContext& context, ReportType& report, classtype& doc, const QString& title,

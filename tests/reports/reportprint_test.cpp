@@ -126,6 +126,16 @@ TEST_F(ReportPrintTest, TheGradebookReportPrintsTheGradeSheet)
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
 }
 
+TEST_F(ReportPrintTest, TheGradeSheetNeedsTheGradebookReport)
+{
+    QPdfWriter writer(folder.Path("sheet.pdf"));
+    EXPECT_EQ(PrintGradebookSheet(Ctx(), doc, writer).Error(), MissingGradebookReportMessage());
+    folder.Catalogue(Category::Reports, {folder.Path("REPORTS/GONE.RPT"), "gradebook ", {}});
+    EXPECT_TRUE(PrintGradebookSheet(Ctx(), doc, writer).Error().startsWith("Could not find ["));
+    Copy(kSamples + "/REPORTS/GRADEBK.RPT", "REPORTS/GONE.RPT");
+    ASSERT_TRUE(PrintGradebookSheet(Ctx(), doc, writer).Ok());
+}
+
 TEST_F(ReportPrintTest, ReportCardsPrintAPagePerStudentForEachClass)
 {
     const QString biology = folder.Path("GBOOKS/BIO.CSF");
