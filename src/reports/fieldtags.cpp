@@ -51,14 +51,17 @@ int CodePosition(const classtype& doc, const QString& name)
 
 } // namespace
 
-QStringList StudentValueNames()
+const QStringList& StudentValueNames()
 {
-    return {kStatRawScore, kStatGrades, kStatRank, kStatPercentCorrect, kStatPercentile, kStatGroup};
+    static const QStringList names{kStatRawScore,       kStatGrades,     kStatRank,
+                                   kStatPercentCorrect, kStatPercentile, kStatGroup};
+    return names;
 }
 
-QStringList ExamStatisticNames()
+const QStringList& ExamStatisticNames()
 {
-    return {kStatMean, kStatMedian, kStatHigh, kStatLow, kStatDeviation};
+    static const QStringList names{kStatMean, kStatMedian, kStatHigh, kStatLow, kStatDeviation};
+    return names;
 }
 
 QString DateInForm(const QDate& date, int form)
@@ -121,6 +124,8 @@ QString TagEvaluator::Evaluate(const TagContext& given, const QString& original)
 {
     TagContext c = given;
     QString tag = original;
+    if (!c.writeBack.isEmpty())
+        m_statistics.clear();
     if (tag.startsWith(QLatin1String("<TF:"))) {
         c.term = 0;
         tag = QLatin1Char('<') + tag.mid(4);
@@ -289,6 +294,20 @@ QString TagEvaluator::StudentResult(const TagContext& c, const QString& name)
 }
 
 QString TagEvaluator::ClassResult(const TagContext& c, const QString& name)
+{
+    // A class statistic is the same on every page and every row: computed
+    // once per evaluator (a write-back forgets them all).
+    const QString key =
+        name + QStringLiteral("|%1|%2|%3").arg(c.categoryRow).arg(c.term < 0 ? c.exam : 0).arg(c.term);
+    const auto known = m_statistics.constFind(key);
+    if (known != m_statistics.constEnd())
+        return *known;
+    const QString value = ComputeClassResult(c, name);
+    m_statistics.insert(key, value);
+    return value;
+}
+
+QString TagEvaluator::ComputeClassResult(const TagContext& c, const QString& name)
 {
     const int categories = m_doc.CategoryCount();
     if (c.categoryRow >= 1) {

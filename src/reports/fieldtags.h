@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 class AppContext;
@@ -52,12 +53,16 @@ public:
     QString Expand(const TagContext& context, const QString& text, int reportTerm = 0);
 
     classtype& Class() { return m_doc; }
+    // Class statistics are kept once computed, for the evaluator's life (one
+    // printing, one preview); after the class is recomputed, forget them.
+    void ForgetComputedValues() { m_statistics.clear(); }
 
 private:
     QString StudentField(const TagContext& c, const QString& name);
     QString ExamField(const TagContext& c, const QString& name, bool& recognised);
     QString StudentResult(const TagContext& c, const QString& name);
     QString ClassResult(const TagContext& c, const QString& name);
+    QString ComputeClassResult(const TagContext& c, const QString& name);
     QString Attendance(const TagContext& c, const QString& name, bool& recognised);
     QString Misc(const TagContext& c, const QString& name, bool& recognised);
     QString Scale(const TagContext& c, const QString& name);
@@ -65,11 +70,12 @@ private:
 
     classtype& m_doc;
     AppContext& m_context;
+    QHash<QString, QString> m_statistics;
 };
 
 // Today's date in one of the six date forms (0..5); empty for another form.
 QString DateInForm(const QDate& date, int form);
 
 // The tag names every report dialog and the tag evaluator share.
-QStringList StudentValueNames();  // "Raw Score", "Grades", "Rank", ...
-QStringList ExamStatisticNames(); // "Mean", "Median", ...
+const QStringList& StudentValueNames();  // "Raw Score", "Grades", "Rank", ...
+const QStringList& ExamStatisticNames(); // "Mean", "Median", ...

@@ -109,6 +109,8 @@ TagContext ReportRenderer::TextContext(int page) const
 void ReportRenderer::Begin(RenderTarget target, QPainter* painter, QPaintDevice* device, qreal width,
                            qreal pageHeight)
 {
+    if (target != m_target || (device ? device : MeasuringDevice()) != m_device)
+        m_advances.clear();
     m_target = target;
     m_painter = painter;
     m_device = device ? device : MeasuringDevice();
@@ -214,12 +216,39 @@ void ReportRenderer::SetFont(const ReportFont& font)
 
 qreal ReportRenderer::TextWidth(const QString& text) const
 {
+    if (m_target == RenderTarget::Html)
+        return AdvanceWidth(text, m_font);
     return QFontMetricsF(m_font, m_device).horizontalAdvance(text);
 }
 
 qreal ReportRenderer::TextWidth(const QString& text, const QFont& font) const
 {
     return QFontMetricsF(font, m_device).horizontalAdvance(text);
+}
+
+qreal ReportRenderer::AdvanceWidth(const QString& text, const QFont& font) const
+{
+    Advances* table = nullptr;
+    for (Advances& a : m_advances)
+        if (a.font == font) {
+            table = &a;
+            break;
+        }
+    if (!table) {
+        m_advances.push_back({font, std::vector<qreal>(256, -1)});
+        table = &m_advances.back();
+    }
+    const QFontMetricsF fm(font, m_device);
+    qreal width = 0;
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF)
+            return fm.horizontalAdvance(text);
+        qreal& advance = table->latin[c.unicode()];
+        if (advance < 0)
+            advance = fm.horizontalAdvance(c);
+        width += advance;
+    }
+    return width;
 }
 
 void ReportRenderer::Record(LayoutItem::Type type, const QRectF& rect, const QString& text, bool bold)

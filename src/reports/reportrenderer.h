@@ -102,6 +102,9 @@ private:
     QFont MakeFont(const ReportFont& font) const;
     qreal TextWidth(const QString& text) const;
     qreal TextWidth(const QString& text, const QFont& font) const;
+    // The sum of the characters' advances: what a column or a layout width
+    // needs, without shaping every cell (kerning only ever narrows it).
+    qreal AdvanceWidth(const QString& text, const QFont& font) const;
     void PageBreak(qreal height);
     void DrawBox(const ReportObject& object, int position);
     void DrawString(qreal x, const QString& text, bool bold = false);
@@ -147,5 +150,11 @@ private:
     QString m_html;
     QString m_pictureFolder, m_pictureBase;
     bool m_recording = false;
+    struct Advances
+    {
+        QFont font;
+        std::vector<qreal> latin; // advances of U+0000..U+00FF, -1 unknown
+    };
+    mutable std::vector<Advances> m_advances;
     std::vector<LayoutItem> m_layout;
 };
