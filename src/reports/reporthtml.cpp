@@ -1,6 +1,7 @@
 #include "reports/reporthtml.h"
 
 #include "core/textutil.h"
+#include "richtext/htmlexporter.h"
 #include "reports/reportobject.h"
 
 namespace ReportHtml {
@@ -11,30 +12,9 @@ const QString kLineEnd = QStringLiteral("\r\n");
 
 QString HtmlText(const QString& text)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case '\'':
-            out += QLatin1String("&#39;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    // The escaping the rich-text exporter uses: attributes are always
+    // written in double quotes.
+    return HtmlExporter::Escape(text);
 }
 
 QString HtmlLines(const QString& text)

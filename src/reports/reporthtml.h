@@ -9,7 +9,7 @@ struct ReportFont;
 // or an exam called "A & B" shows as typed; only these pieces are markup.
 namespace ReportHtml {
 
-// &, <, > and both quotes as entities.
+// &, <, > and double quotes as entities.
 QString HtmlText(const QString& text);
 // The same, with each line break (CR LF, CR or LF) as "<BR>".
 QString HtmlLines(const QString& text);

@@ -1,7 +1,7 @@
 // The folders of the widget layer depend on each other one way only: the
 // shared widgets and the command dispatch know no window, the import
-// windows reach the main window only through the dispatch, and only the
-// main window's folder brings them all together.
+// windows and the report designer reach the main window only through the
+// dispatch, and only the main window's folder brings them all together.
 
 #include <QDirIterator>
 #include <QFile>
@@ -19,9 +19,11 @@ TEST(UiFolders, IncludesPointOneWay)
         {QStringLiteral("dispatch"), {QStringLiteral("dispatch")}},
         {QStringLiteral("richtext"), {QStringLiteral("richtext"), QStringLiteral("widgets")}},
         {QStringLiteral("io"), {QStringLiteral("io"), QStringLiteral("dispatch"), QStringLiteral("widgets")}},
+        {QStringLiteral("reports"),
+         {QStringLiteral("reports"), QStringLiteral("dispatch"), QStringLiteral("widgets")}},
         {QStringLiteral("main"),
          {QStringLiteral("main"), QStringLiteral("dispatch"), QStringLiteral("widgets"), QStringLiteral("io"),
-          QStringLiteral("richtext")}},
+          QStringLiteral("richtext"), QStringLiteral("reports")}},
     };
     const QString root = QStringLiteral(MW_TEST_DATA_DIR "/../../src/ui");
     const QRegularExpression include(QStringLiteral("#include \"ui/([a-z]+)/"));
