@@ -200,27 +200,28 @@ void ReportRenderer::SetAttendancePeriod(ReportObject& o)
     m_gridContext = TagContext();
     o.rangeStart.clear();
     o.rangeEnd.clear();
+    o.periodCaption.clear();
     const QDate today = m_context.Today();
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     QDate from, to;
     switch (AttendanceDays(o.attendanceDays)) {
     case AttendanceDays::Day:
         from = to = today;
-        o.boxCaption = QString::number(today.day()) + QLatin1Char(' ') + english.monthName(today.month()) +
-                       QStringLiteral(", ") + QString::number(today.year());
+        o.periodCaption = QString::number(today.day()) + QLatin1Char(' ') + english.monthName(today.month()) +
+                          QStringLiteral(", ") + QString::number(today.year());
         break;
     case AttendanceDays::Week:
         from = today.addDays(-(today.dayOfWeek() % 7));
         to = from.addDays(6);
-        o.boxCaption = QString::number(from.day()) + QLatin1Char(' ') + english.monthName(from.month()) +
-                       QStringLiteral(", ") + QString::number(from.year()) + QStringLiteral("  -  ") +
-                       QString::number(to.day()) + QLatin1Char(' ') + english.monthName(to.month()) +
-                       QStringLiteral(", ") + QString::number(to.year());
+        o.periodCaption = QString::number(from.day()) + QLatin1Char(' ') + english.monthName(from.month()) +
+                          QStringLiteral(", ") + QString::number(from.year()) + QStringLiteral("  -  ") +
+                          QString::number(to.day()) + QLatin1Char(' ') + english.monthName(to.month()) +
+                          QStringLiteral(", ") + QString::number(to.year());
         break;
     case AttendanceDays::Month:
         from = QDate(today.year(), today.month(), 1);
         to = QDate(today.year(), today.month(), today.daysInMonth());
-        o.boxCaption = english.monthName(today.month()) + QLatin1Char(' ') + QString::number(today.year());
+        o.periodCaption = english.monthName(today.month()) + QLatin1Char(' ') + QString::number(today.year());
         break;
     default:
         return;
@@ -233,7 +234,6 @@ void ReportRenderer::SetAttendancePeriod(ReportObject& o)
 
 void ReportRenderer::DrawGrid(ReportObject& o)
 {
-    SetAttendancePeriod(o);
     const GridTable table = BuildGrid(o, m_page);
     DrawGridTable(o, table);
     m_gridContext = TagContext();

@@ -1,8 +1,8 @@
 #include "reports/reporthtml.h"
 
 #include "core/textutil.h"
-#include "richtext/htmlexporter.h"
 #include "reports/reportobject.h"
+#include "richtext/htmlexporter.h"
 
 namespace ReportHtml {
 

@@ -47,7 +47,10 @@ struct ReportObject
     int boxState = 0; // 0 whole, 1 continues on the next page, 2 continued
     int left = 0, top = 0, width = 0, height = 0;
     bool selected = false;
-    QString rangeStart, rangeEnd;  // attendance period, "mm-dd-yyyy"
+    QString rangeStart, rangeEnd; // attendance period, "mm-dd-yyyy"
+    QString periodCaption;        // the period a grid counts, shown as its box caption
+    // The caption drawn on the box: the attendance period while one is set.
+    const QString& ShownCaption() const { return periodCaption.isEmpty() ? boxCaption : periodCaption; }
     std::vector<int> columnWidths; // -1 = measure at the next drawing
 
     // Stored (file key in the comment).

@@ -319,7 +319,7 @@ void ReportRenderer::DrawBox(const ReportObject& o, int position)
     const qreal bottom = o.top + o.height - m_h / 2 - 1;
     const int saved = m_currentPosition;
     m_currentPosition = position;
-    Record(LayoutItem::Box, QRectF(QPointF(left, top), QPointF(right, bottom)), o.boxCaption);
+    Record(LayoutItem::Box, QRectF(QPointF(left, top), QPointF(right, bottom)), o.ShownCaption());
     if (m_painter) {
         m_painter->save();
         m_painter->setPen(QPen(Qt::black, 0, Qt::SolidLine));
@@ -331,7 +331,7 @@ void ReportRenderer::DrawBox(const ReportObject& o, int position)
             m_painter->drawLine(QPointF(left, bottom), QPointF(right, bottom));
         m_painter->restore();
     }
-    const QString caption = TrimTrailingSpaces(o.boxCaption);
+    const QString caption = TrimTrailingSpaces(o.ShownCaption());
     if (!caption.isEmpty() && o.boxState != 2) {
         const qreal clear = TextWidth(caption + QStringLiteral("ZZZZ"));
         const qreal x = X(Usable() / 2 - clear / 2);
@@ -405,9 +405,12 @@ void ReportRenderer::DrawObject(int position, ReportObject& o)
     const QFont savedFont = m_font;
     SetFont(o.font);
     const bool html = m_target == RenderTarget::Html;
+    // The period a grid counts names its box, so it is known before the box.
+    if (o.Kind() == ReportKind::Grid)
+        SetAttendancePeriod(o);
     if (o.box) {
         if (html)
-            m_html += BoxStart(o.boxCaption, false);
+            m_html += BoxStart(o.ShownCaption(), false);
         else
             m_y += m_h;
     }
@@ -649,7 +652,7 @@ void ReportRenderer::DrawAttendance(ReportObject& o)
     }
     if (o.center && any) {
         const qreal pad = TextWidth(QStringLiteral("ZZZ"));
-        const qreal captionWidth = TextWidth(TrimTrailingSpaces(o.boxCaption) + QStringLiteral("ZZZZ"));
+        const qreal captionWidth = TextWidth(TrimTrailingSpaces(o.ShownCaption()) + QStringLiteral("ZZZZ"));
         const qreal width = std::max(maxRight - minLeft + 2 * pad, captionWidth);
         const qreal centre = (minLeft + maxRight) / 2;
         o.left = int(centre - width / 2);

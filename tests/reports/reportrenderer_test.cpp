@@ -187,6 +187,28 @@ TEST_F(RendererTest, AttendanceListsTheDaysOfEachCodeOrPerfectAttendance)
     EXPECT_EQ(Texts(Draw(report, 1)), std::vector<QString>({"Perfect Attendance"}));
 }
 
+TEST_F(RendererTest, AWeeklyAttendanceGridCountsItsWeekAndNamesIt)
+{
+    ReportObject grid = Grid(RowSource::Students, {"Name"}, {"<STUDF:Name>"});
+    grid.addAttendanceCodes = true;
+    grid.attendanceDays = int(AttendanceDays::Week);
+    grid.box = true;
+    ReportType report;
+    report.objects = {grid};
+    const ReportType before = report;
+    const auto items = Draw(report);
+    // Today is Tuesday 09-01-2026: the week runs from Sunday 08-30 to 09-05.
+    const auto boxes = Texts(items, LayoutItem::Box);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "30 August, 2026  -  5 September, 2026");
+    const auto cells = Texts(items, LayoutItem::Cell);
+    ASSERT_EQ(cells.size(), 3u * 5u);
+    EXPECT_EQ(cells[5 + 2], "2");            // Ann's two absences lie in the week
+    EXPECT_TRUE(report.SameContent(before)); // drawing changes nothing a teacher set
+    ReportRenderer renderer(report, doc, Ctx());
+    EXPECT_TRUE(renderer.HtmlBody(1).contains("<b>30 August, 2026  -  5 September, 2026</b>"));
+}
+
 TEST_F(RendererTest, PagesLoopOverTeamsAndGroupTheirStudents)
 {
     doc.AddStudentField(QStringLiteral("Lab Team"));
