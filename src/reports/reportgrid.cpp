@@ -60,7 +60,6 @@ GridTable ReportRenderer::BuildGrid(const ReportObject& o, int page)
             row.cells << (field == kExamMaxPoints
                               ? FloatToText2(ToFloatLoose(m_doc.termPointsPossible.value(0)))
                               : QString());
-            Q_UNUSED(standard);
             t.rows.push_back(row);
         }
         t.rows.push_back({QStringList(exams + 2, QString()), false, false});
@@ -357,16 +356,12 @@ void ReportRenderer::DrawGridTable(ReportObject& o, const GridTable& table)
         };
         auto drawRow = [&](const QStringList& cells, bool isBold) {
             // Rows continue on the next page; the finished part gets its lines.
-            const qreal before = m_y;
-            const int newPages = m_recording ? int(m_layout.size()) : 0;
-            Q_UNUSED(newPages);
             if (m_target == RenderTarget::Printer && m_y + 3 * m_h + m_h + m_margins.bottom > m_pageHeight &&
                 m_y >= 5 * m_h) {
                 drawVerticals();
                 PageBreak(3 * m_h);
                 segmentTop = m_y;
             }
-            Q_UNUSED(before);
             if (m_painter && isBold)
                 m_painter->setFont(bold);
             qreal x = left;
