@@ -41,8 +41,6 @@ GridTable ReportRenderer::BuildGrid(const ReportObject& o, int page)
             t.headings << e.name;
         t.headings << QStringLiteral("Final Grade");
         const int exams = m_doc.ExamCount();
-        const QStringList standard = {kExamCategory,  kExamTerm,        kExamWeight,
-                                      kExamMaxPoints, kExamGradeMethod, kExamDate};
         for (const QString& field : m_doc.examFieldNames) {
             GridTable::Row row;
             row.cells << field;
