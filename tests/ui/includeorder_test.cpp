@@ -1,7 +1,7 @@
 // The folders of the widget layer depend on each other one way only: the
 // shared widgets and the command dispatch know no window, the import
-// windows reach the main window only through the dispatch, and only the
-// main window's folder brings them all together.
+// windows and the report designer reach the main window only through the
+// dispatch, and only the main window's folder brings them all together.
 
 #include <QDirIterator>
 #include <QFile>
@@ -20,9 +20,31 @@ TEST(UiFolders, IncludesPointOneWay)
         {QStringLiteral("richtext"), {QStringLiteral("richtext"), QStringLiteral("widgets")}},
         {QStringLiteral("io"), {QStringLiteral("io"), QStringLiteral("dispatch"), QStringLiteral("widgets")}},
         {QStringLiteral("questioneditor"), {QStringLiteral("questioneditor"), QStringLiteral("richtext")}},
+        {QStringLiteral("reports"),
+         {QStringLiteral("reports"), QStringLiteral("dispatch"), QStringLiteral("widgets")}},
+        {QStringLiteral("grid"), {QStringLiteral("grid")}},
+        {QStringLiteral("seating"), {QStringLiteral("seating")}},
+        {QStringLiteral("gradebookpages"),
+         {QStringLiteral("gradebookpages"), QStringLiteral("gradebook"), QStringLiteral("grid")}},
+        {QStringLiteral("classwindows"),
+         {QStringLiteral("classwindows"), QStringLiteral("dispatch"), QStringLiteral("gradebookpages"),
+          QStringLiteral("grid"), QStringLiteral("richtext")}},
+        {QStringLiteral("gradebook"),
+         {QStringLiteral("gradebook"), QStringLiteral("classwindows"), QStringLiteral("dispatch"),
+          QStringLiteral("gradebookpages"), QStringLiteral("grid"), QStringLiteral("seating")}},
         {QStringLiteral("main"),
-         {QStringLiteral("main"), QStringLiteral("dispatch"), QStringLiteral("widgets"), QStringLiteral("io"),
-          QStringLiteral("richtext")}},
+         {QStringLiteral("grid"), {QStringLiteral("grid")}},
+        {QStringLiteral("seating"), {QStringLiteral("seating")}},
+        {QStringLiteral("gradebookpages"),
+         {QStringLiteral("gradebookpages"), QStringLiteral("gradebook"), QStringLiteral("grid")}},
+        {QStringLiteral("classwindows"),
+         {QStringLiteral("classwindows"), QStringLiteral("dispatch"), QStringLiteral("gradebookpages"),
+          QStringLiteral("grid"), QStringLiteral("richtext")}},
+        {QStringLiteral("gradebook"),
+         {QStringLiteral("gradebook"), QStringLiteral("classwindows"), QStringLiteral("dispatch"),
+          QStringLiteral("gradebookpages"), QStringLiteral("grid"), QStringLiteral("seating")}},
+        {QStringLiteral("main"), QStringLiteral("dispatch"), QStringLiteral("widgets"), QStringLiteral("io"),
+          QStringLiteral("richtext"), QStringLiteral("reports"), QStringLiteral("gradebook")}},
     };
     const QString root = QStringLiteral(MW_TEST_DATA_DIR "/../../src/ui");
     const QRegularExpression include(QStringLiteral("#include \"ui/([a-z]+)/"));

@@ -4,6 +4,7 @@
 #include "ui/io/importwordcommand.h"
 #include "ui/main/selecttest.h"
 #include "ui/main/themainform.h"
+#include "ui/reports/reportsform.h"
 #include "ui/widgets/messageboxprompter.h"
 #include "ui/widgets/selectfiledialog.h"
 
@@ -33,4 +34,5 @@ void WindowSet::CreateAll(AppContext& context)
     m_selectFile = new TSelectReport(owner);
     RegisterImportCommands(context, owner);
     RegisterGradebookEditor(context, owner);
+    RegisterReports(context, owner);
 }

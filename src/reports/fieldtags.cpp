@@ -1,0 +1,435 @@
+#include "reports/fieldtags.h"
+
+#include "core/appcontext.h"
+#include "core/textutil.h"
+#include "gradebook/attendance.h"
+#include "gradebook/classtype.h"
+#include "gradebook/gradescales.h"
+#include "gradebook/statistics.h"
+#include "gradebook/workingscores.h"
+
+#include <QLocale>
+#include <QUrl>
+
+namespace {
+
+const QString kNotAvailable = QStringLiteral("N/A");
+const QString kNotCreated = QStringLiteral("Not Yet Created");
+constexpr int kPasswordMade = 2;
+
+bool ParseTag(const QString& tag, const QString& prefix, QString& name)
+{
+    // "<" prefix ":" name ">", the prefix starting right after "<".
+    const qsizetype head = prefix.size() + 2;
+    if (tag.size() < head + 1 || !tag.endsWith(QLatin1Char('>')) || tag[0] != QLatin1Char('<'))
+        return false;
+    if (QStringView(tag).mid(1, prefix.size()) != prefix || tag[head - 1] != QLatin1Char(':'))
+        return false;
+    name = tag.mid(head, tag.size() - head - 1);
+    return true;
+}
+
+QString WeightText(const QString& weight)
+{
+    return weight.contains(QLatin1Char('%')) ? weight : weight + QStringLiteral(" %");
+}
+
+QString AtList(const QStringList& list, int i)
+{
+    return i >= 0 && i < list.size() ? list[i] : QString();
+}
+
+// The class's position of an attendance code: the last code of that name,
+// as setting a day's code takes it; -1 when the class has none.
+int CodePosition(const classtype& doc, const QString& name)
+{
+    for (int c = doc.CodeCount() - 1; c >= 0; --c)
+        if (doc.codes[size_t(c)].name == name)
+            return c;
+    return -1;
+}
+
+} // namespace
+
+const QStringList& StudentValueNames()
+{
+    static const QStringList names{kStatRawScore,       kStatGrades,     kStatRank,
+                                   kStatPercentCorrect, kStatPercentile, kStatGroup};
+    return names;
+}
+
+const QStringList& ExamStatisticNames()
+{
+    static const QStringList names{kStatMean, kStatMedian, kStatHigh, kStatLow, kStatDeviation};
+    return names;
+}
+
+QString DateInForm(const QDate& date, int form)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    switch (form) {
+    case 0:
+        return english.toString(date, QStringLiteral("dddd, MMMM d, yyyy"));
+    case 1:
+        return english.toString(date, QStringLiteral("MMMM d, yyyy"));
+    case 2:
+        return english.toString(date, QStringLiteral("dddd, d MMMM, yyyy"));
+    case 3:
+        return english.toString(date, QStringLiteral("d MMMM, yyyy"));
+    case 4:
+        return english.toString(date, QStringLiteral("MM/dd/yy"));
+    case 5:
+        return english.toString(date, QStringLiteral("MMMM d"));
+    default:
+        return QString();
+    }
+}
+
+TagEvaluator::TagEvaluator(classtype& doc, AppContext& context) : m_doc(doc), m_context(context) {}
+
+QString TagEvaluator::Expand(const TagContext& context, const QString& text, int reportTerm)
+{
+    if (!text.contains(QLatin1Char('>')))
+        return text;
+    QString source = text;
+    if (reportTerm >= 1 && m_doc.TermCount() >= reportTerm)
+        source.replace(QStringLiteral("<TF:"), QStringLiteral("<TT%1:").arg(reportTerm));
+    // One pass from the left: each token is evaluated once and its value is
+    // appended, never looked at again.
+    QString out;
+    out.reserve(source.size());
+    qsizetype pos = 0;
+    while (pos < source.size()) {
+        const qsizetype open = source.indexOf(QLatin1Char('<'), pos);
+        if (open < 0) {
+            out += QStringView(source).mid(pos);
+            break;
+        }
+        if (open > pos) {
+            out += QStringView(source).mid(pos, open - pos);
+            pos = open;
+        }
+        const qsizetype close = source.indexOf(QLatin1Char('>'), pos);
+        if (close < 0) {
+            out += QStringView(source).mid(pos);
+            break;
+        }
+        out += Evaluate(context, source.mid(pos, close - pos + 1));
+        pos = close + 1;
+    }
+    return out;
+}
+
+QString TagEvaluator::Evaluate(const TagContext& given, const QString& original)
+{
+    TagContext c = given;
+    QString tag = original;
+    if (!c.writeBack.isEmpty())
+        m_statistics.clear();
+    if (tag.startsWith(QLatin1String("<TF:"))) {
+        c.term = 0;
+        tag = QLatin1Char('<') + tag.mid(4);
+    } else if (tag.startsWith(QLatin1String("<TT"))) {
+        const qsizetype colon = tag.indexOf(QLatin1Char(':'));
+        if (colon > 3) {
+            c.term = ToIntLoose(tag.mid(3, colon - 3));
+            tag = QLatin1Char('<') + tag.mid(colon + 1);
+        }
+    }
+
+    QString name;
+    bool recognised = false;
+    if (ParseTag(tag, QStringLiteral("STUDTF"), name)) {
+        if (!StudentValueNames().contains(name))
+            return original;
+        return StudentResult(c, name);
+    }
+    if (ParseTag(tag, QStringLiteral("STUDF"), name)) {
+        if (name != QLatin1String("Student Password") && name != QLatin1String("Parent Password") &&
+            m_doc.FieldIndex(name) < 1)
+            return original;
+        return StudentField(c, name);
+    }
+    if (ParseTag(tag, QStringLiteral("EXAMSF"), name)) {
+        if (!ExamStatisticNames().contains(name))
+            return original;
+        return ClassResult(c, name);
+    }
+    if (ParseTag(tag, QStringLiteral("EXAMF"), name)) {
+        const QString value = ExamField(c, name, recognised);
+        return recognised ? value : original;
+    }
+    if (ParseTag(tag, QStringLiteral("ATND"), name)) {
+        const QString value = Attendance(c, name, recognised);
+        return recognised ? value : original;
+    }
+    if (ParseTag(tag, QStringLiteral("DATE"), name)) {
+        bool ok = false;
+        const int form = name.toInt(&ok);
+        if (!ok || form < 0 || form > 5)
+            return original;
+        return DateInForm(m_context.Today(), form);
+    }
+    if (ParseTag(tag, QStringLiteral("MISC"), name)) {
+        const QString value = Misc(c, name, recognised);
+        return recognised ? value : original;
+    }
+    if (ParseTag(tag, QStringLiteral("GSCALE"), name))
+        return Scale(c, name);
+    return original;
+}
+
+QString TagEvaluator::StudentField(const TagContext& c, const QString& name)
+{
+    if (c.student == 0 && name != QLatin1String("Student Password") &&
+        name != QLatin1String("Parent Password"))
+        return name;
+    studenttype* s = m_doc.StudentAt(c.student);
+    if (!s)
+        return QString();
+    if (name == QLatin1String("Student Password"))
+        return s->studentPasswordState == kPasswordMade ? s->studentPassword : kNotCreated;
+    if (name == QLatin1String("Parent Password"))
+        return s->parentPasswordState == kPasswordMade ? s->parentPassword : kNotCreated;
+    const int field = m_doc.FieldIndex(name);
+    const QString value = s->Field(field);
+    if (!c.writeBack.isEmpty()) {
+        s->SetField(field, c.writeBack);
+        m_doc.MarkModified();
+    }
+    return value;
+}
+
+QString TagEvaluator::PossiblePoints(const TagContext& c, int term) const
+{
+    if (c.mode == TagMode::ExamRow && c.studentPages) {
+        const studenttype* s = m_doc.StudentAt(c.student);
+        return s ? FloatToText2(ScoreValue(AtList(s->pointsPossible, term))) : QString();
+    }
+    return FloatToText2(ScoreValue(AtList(m_doc.termPointsPossible, term)));
+}
+
+QString TagEvaluator::ExamField(const TagContext& c, const QString& name, bool& recognised)
+{
+    const bool isName = name == QLatin1String("Name");
+    recognised = isName || m_doc.ExamFieldIndex(name) >= 1;
+    if (!recognised)
+        return QString();
+    const int categories = m_doc.CategoryCount();
+    if (c.categoryRow >= 1) {
+        if (isName)
+            return QStringLiteral("Subtotal");
+        if (categories < 1)
+            return QString();
+        const int t = (c.categoryRow - 1) / categories + 1;
+        const int k = c.categoryRow - (t - 1) * categories;
+        if (t < 1 || t > m_doc.TermCount() || k < 1 || k > categories)
+            return QString();
+        const CategoryType& category = m_doc.categories[size_t(k - 1)];
+        if (name == kExamCategory)
+            return category.name;
+        if (name == kExamTerm)
+            return m_doc.terms[size_t(t - 1)].name;
+        if (name == kExamWeight)
+            return category.weight;
+        if (name == kExamGradeMethod)
+            return category.scale;
+        if (name == kExamDate)
+            return m_doc.terms[size_t(t - 1)].start;
+        if (name == kExamMaxPoints) {
+            const size_t cell = size_t((t - 1) * categories + k - 1);
+            return cell < m_doc.categoryMaximum.size() ? FloatToTextWhole(m_doc.categoryMaximum[cell])
+                                                       : QString();
+        }
+        return QString();
+    }
+    if (c.term < 0) {
+        const bool inClass = c.exam >= 1 && c.exam <= m_doc.ExamCount();
+        if (!inClass)
+            return QString();
+        const QString value =
+            isName ? m_doc.exams[size_t(c.exam - 1)].name : m_doc.ExamFieldValue(c.exam, name);
+        if (!c.writeBack.isEmpty()) {
+            if (isName)
+                m_doc.exams[size_t(c.exam - 1)].name = c.writeBack;
+            else
+                m_doc.SetExamFieldValue(c.exam, name, c.writeBack);
+            m_doc.MarkModified();
+        }
+        return name == kExamWeight ? WeightText(value) : value;
+    }
+    if (c.term == 0) {
+        if (isName)
+            return QStringLiteral("Final Avg");
+        return name == kExamMaxPoints ? PossiblePoints(c, 0) : QString();
+    }
+    if (c.term > m_doc.TermCount())
+        return QString();
+    const QString& start = m_doc.terms[size_t(c.term - 1)].start;
+    if (isName)
+        return QStringLiteral("Term ") + start;
+    if (name == kExamMaxPoints)
+        return PossiblePoints(c, c.term);
+    if (name == kExamDate)
+        return start;
+    return QString();
+}
+
+QString TagEvaluator::StudentResult(const TagContext& c, const QString& name)
+{
+    const ScaleSet& scales = GradeScales(m_context);
+    if (c.categoryRow >= 1)
+        return StudentCategoryStatistic(m_doc, scales, name, c.student, c.categoryRow);
+    if (c.term >= 0)
+        return StudentTermStatistic(m_doc, scales, name, c.student, c.term);
+    // The working scores are those of the last recompute; preparing them
+    // again per cell would redo the whole student for every value.
+    const QString value = StudentExamStatistic(m_doc, m_context, name, c.student, c.exam, false);
+    if (!c.writeBack.isEmpty() && name == kStatRawScore && m_doc.StudentAt(c.student) && c.exam >= 1 &&
+        c.exam <= m_doc.ExamCount()) {
+        m_doc.StudentAt(c.student)->SetScore(c.exam, c.writeBack);
+        m_doc.MarkModified();
+    }
+    return value;
+}
+
+QString TagEvaluator::ClassResult(const TagContext& c, const QString& name)
+{
+    // A class statistic is the same on every page and every row: computed
+    // once per evaluator (a write-back forgets them all).
+    const QString key =
+        name + QStringLiteral("|%1|%2|%3").arg(c.categoryRow).arg(c.term < 0 ? c.exam : 0).arg(c.term);
+    const auto known = m_statistics.constFind(key);
+    if (known != m_statistics.constEnd())
+        return *known;
+    const QString value = ComputeClassResult(c, name);
+    m_statistics.insert(key, value);
+    return value;
+}
+
+QString TagEvaluator::ComputeClassResult(const TagContext& c, const QString& name)
+{
+    const int categories = m_doc.CategoryCount();
+    if (c.categoryRow >= 1) {
+        if (categories < 1)
+            return kNotAvailable;
+        const int t = (c.categoryRow - 1) / categories + 1;
+        const int k = c.categoryRow - (t - 1) * categories;
+        if (t > m_doc.TermCount())
+            return kNotAvailable;
+        return ClassStatistic(m_doc, name, 0, k, -1, t);
+    }
+    if (c.term < 0) {
+        if (c.exam < 1 || c.exam > m_doc.ExamCount())
+            return kNotAvailable;
+        return ClassStatistic(m_doc, name, c.exam, 0, -1, 0);
+    }
+    return ClassStatistic(m_doc, name, 0, 0, -1, c.term);
+}
+
+QString TagEvaluator::Attendance(const TagContext& c, const QString& name, bool& recognised)
+{
+    const int code = CodePosition(m_doc, name);
+    recognised = code >= 0;
+    if (!recognised)
+        return QString();
+    const studenttype* s = m_doc.StudentAt(c.student);
+    if (!s)
+        return QString();
+    if (c.periodStart.isValid() && c.periodEnd.isValid()) {
+        int count = 0;
+        const int days = std::min<int>(m_doc.DayCount(), int(s->attendance.size()));
+        for (int d = 1; d <= days; ++d) {
+            const QDate date = AttendanceDayDate(m_doc, d);
+            if (!date.isValid() || date < c.periodStart || date > c.periodEnd)
+                continue;
+            if (!m_doc.schoolDays[size_t(date.dayOfWeek() % 7)] || m_doc.dayMarkers[size_t(d - 1)] == 1)
+                continue;
+            if (s->attendance[size_t(d - 1)] == code)
+                ++count;
+        }
+        return QString::number(count);
+    }
+    const auto& rows = s->attendanceCounts;
+    const size_t row = c.term >= 1 && size_t(c.term) < rows.size() ? size_t(c.term) : 0;
+    if (row >= rows.size() || size_t(code) >= rows[row].size())
+        return QStringLiteral("0");
+    return QString::number(rows[row][size_t(code)]);
+}
+
+QString TagEvaluator::Misc(const TagContext& c, const QString& name, bool& recognised)
+{
+    recognised = true;
+    const globalsetuptype& settings = m_context.Settings();
+    const QString teamName =
+        c.team >= 1 && c.team <= m_doc.teamProjects.size() ? m_doc.teamProjects[c.team - 1] : QString();
+    const bool hasAccount = settings.registered && settings.accountNumber >= 0;
+    if (name == QLatin1String("Row#")) {
+        if (c.mode == TagMode::StudentRow)
+            return QString::number(c.student) + QLatin1Char('.');
+        if (c.mode == TagMode::ExamRow)
+            return QString::number(c.exam) + QLatin1Char('.');
+        return QString();
+    }
+    if (name == QLatin1String("REG_NAME"))
+        return settings.fullName;
+    if (name == QLatin1String("REG_EMAILADDR"))
+        return settings.email;
+    for (int a = 0; a < 4; ++a)
+        if (name == QStringLiteral("REG_ADDR%1").arg(a + 1))
+            return settings.address[a];
+    if (name == QLatin1String("REG_SCHOOLNAME"))
+        return settings.schoolName;
+    if (name == QLatin1String("REG_SCHOOLLOC"))
+        return settings.schoolLocation;
+    if (name == QLatin1String("CLASS_NAME") || name == QLatin1String("ClassName"))
+        return m_doc.className;
+    if (name == QLatin1String("CLASS_ID"))
+        return m_doc.courseId;
+    if (name == QLatin1String("CLASS_DESCR"))
+        return m_doc.description;
+    if (name == QLatin1String("TeamName"))
+        return teamName;
+    if (name == QLatin1String("NumStudents"))
+        return QString::number(m_doc.StudentCount());
+    if (name == QLatin1String("NumTeams"))
+        return QString::number(teamName.isEmpty() ? 0 : m_doc.MaxTeamNumber(teamName));
+    if (name == QLatin1String("MaxNumStudentsTeam"))
+        return QString::number(teamName.isEmpty() ? 0 : m_doc.LargestTeamSize(teamName));
+    if (name == QLatin1String("MainURL"))
+        return Build::kSiteAddress;
+    if (name == QLatin1String("Class Login Number"))
+        return hasAccount ? QString::number(settings.accountNumber)
+                          : QStringLiteral("Class Not Created Yet (Register To Create One)");
+    if (name == QLatin1String("InstantURL")) {
+        const studenttype* s = m_doc.StudentAt(c.student);
+        if (!s)
+            return QString();
+        const QString base = settings.serverChoice == 0 ? settings.alternateServer : settings.mainServer;
+        const QString password = c.parentAddressed ? s->parentPassword : s->studentPassword;
+        const QString number = hasAccount ? QString::number(settings.accountNumber) : QString();
+        return base + Build::kFormHandlerPath + QStringLiteral("?FX=A&T=") + number + QStringLiteral("&C=") +
+               s->studentId + QStringLiteral("&P=") + QString::fromLatin1(QUrl::toPercentEncoding(password)) +
+               QLatin1Char(' ');
+    }
+    recognised = false;
+    return QString();
+}
+
+QString TagEvaluator::Scale(const TagContext& c, const QString& name)
+{
+    const ScaleSet& scales = GradeScales(m_context);
+    if (c.exam < 1 || c.exam > scales.ScaleCount())
+        return QString();
+    const ScaleType& scale = scales.Scale(c.exam);
+    if (c.student < 1 || c.student > scale.GradeCount())
+        return QString();
+    const GradeType& grade = scale.Grade(c.student);
+    if (name == QLatin1String("Name"))
+        return grade.description;
+    if (name == QLatin1String("Perc"))
+        return FloatToText2(grade.minScore) + QStringLiteral(" %");
+    if (name == QLatin1String("Pts"))
+        return FloatToText2(grade.scaledPoints);
+    return QString();
+}
