@@ -9,8 +9,8 @@
 #include "exams/testshuffle.h"
 #include "exams/teststate.h"
 #include "ui/dispatch/featuredispatch.h"
+#include "ui/questioneditor/questioneditor.h"
 #include "ui/testeditor/databankimport.h"
-#include "ui/testeditor/itemeditors.h"
 #include "ui/testeditor/randomizedialog.h"
 #include "ui/testeditor/testoptionsdialog.h"
 #include "ui/testeditor/testpageview.h"
@@ -323,11 +323,13 @@ void TEditTest::OpenItemEditor(const TestItem& item)
         ShowTestOptions();
         break;
     case TestItem::Kind::Section:
-        if (EditSectionDialog(m_context, this, item.section))
+        if (EditSection(m_context, CurrentTestDocument(m_context), item.section, this) == EditOutcome::Stored)
             Edited();
         break;
     case TestItem::Kind::Question:
-        if (EditQuestionDialog(m_context, this, item.section, false, -1))
+        if (EditQuestion(m_context, CurrentTestDocument(m_context),
+                         QuestionPosition::Existing(item.section, item.question),
+                         this) == EditOutcome::Stored)
             Edited();
         break;
     case TestItem::Kind::None:
@@ -355,31 +357,28 @@ void TEditTest::PaintPage(QPainter& painter, int page)
 
 void TEditTest::AddSection()
 {
-    if (EditSectionDialog(m_context, this, 0))
+    if (EditSection(m_context, CurrentTestDocument(m_context), 0, this) == EditOutcome::Stored)
+        Edited();
+}
+
+void TEditTest::AddNewQuestion(int kind)
+{
+    TestDocument& document = CurrentTestDocument(m_context);
+    if (document.Test().SectionCount() == 0)
+        return;
+    // Into the section of the selection, else the last one.
+    if (EditQuestion(m_context, document, QuestionPosition::New(0, kind), this) == EditOutcome::Stored)
         Edited();
 }
 
 void TEditTest::AddQuestion()
 {
-    const testtype& test = CurrentTest(m_context);
-    if (test.SectionCount() == 0)
-        return;
-    // Into the section of the selection, else the last one.
-    const TestItem selected = SelectedItem(test);
-    const int s = selected.section >= 1 ? selected.section : test.SectionCount();
-    if (EditQuestionDialog(m_context, this, s, true, -1))
-        Edited();
+    AddNewQuestion(kMultipleChoice);
 }
 
 void TEditTest::CreateCrossword()
 {
-    const testtype& test = CurrentTest(m_context);
-    if (test.SectionCount() == 0)
-        return;
-    const TestItem selected = SelectedItem(test);
-    const int s = selected.section >= 1 ? selected.section : test.SectionCount();
-    if (EditQuestionDialog(m_context, this, s, true, kCrossword))
-        Edited();
+    AddNewQuestion(kCrossword);
 }
 
 void TEditTest::EditSelected()

@@ -116,6 +116,7 @@ private:
     // The commands.
     void AddSection();
     void AddQuestion();
+    void AddNewQuestion(int kind);
     void CreateCrossword();
     void EditSelected();
     void DeleteSelected();

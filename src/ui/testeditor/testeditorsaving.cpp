@@ -146,8 +146,12 @@ bool TEditTest::ShowEditor()
 
 bool TEditTest::StartNewTest()
 {
-    if (isVisible() && !AskToSaveChanges())
-        return false;
+    if (isVisible()) {
+        if (!AskToSaveChanges())
+            return false;
+        // Saved or let go: its auto-save copy has served.
+        DeleteAutoSaveFile();
+    }
     NewTest(m_context);
     TakeSnapshot(m_context);
     ShowEditor();
@@ -165,8 +169,11 @@ bool TEditTest::OpenTestFile(const QString& path)
 
 bool TEditTest::SwitchToTest(const QString& path)
 {
-    if (isVisible() && !AskToSaveChanges())
-        return false;
+    if (isVisible()) {
+        if (!AskToSaveChanges())
+            return false;
+        DeleteAutoSaveFile();
+    }
     const QString previous = CurrentTestFile(m_context);
     LoadTestFile(m_context, path, false);
     if (CurrentTest(m_context).PTOI && !m_context.GetPrompter().AskYesNo(PostedWarningOnOpen())) {

@@ -40,11 +40,7 @@ struct OpenEditor : EditorFolder
         prompter.Clear();
     }
     // An edit through the editor: a new section.
-    void AddSection(const QString& name)
-    {
-        prompter.Then(std::optional<QString>(name));
-        Trigger(Command::AddSection);
-    }
+    void AddSection(const QString& name) { AddSectionNamed(*this, name); }
 };
 
 } // namespace
@@ -130,7 +126,7 @@ TEST(TestEditorSave, ATestNotYetNamedGoesThroughSaveAs)
     f.Document().SetPath(f.Ctx().Paths().newTestPlaceholder);
     f.AddSection(QStringLiteral("More"));
     f.saveAsAnswers = {f.Path(QStringLiteral("TEST/ROCKS2.TST"))};
-    QTest::keyClick(f.editor->View(), Qt::Key_S, Qt::ControlModifier);
+    f.Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(f.saveAsAsked, 1);
     EXPECT_EQ(f.Document().Path(), f.Path(QStringLiteral("TEST/ROCKS2.TST")));
     EXPECT_FALSE(f.Document().TestModified());
@@ -211,11 +207,14 @@ TEST(TestEditorAutoSave, NeverReplacesATestOpenedFromTheAutoSaveFile)
     ASSERT_TRUE(f.editor->OpenTestFile(autoSave));
     f.AddSection(QStringLiteral("More"));
     EXPECT_EQ(Bytes(autoSave), before);
-    // Saving it asks for a name of its own.
-    f.saveAsAnswers = {f.Path(QStringLiteral("TEST/RECOVERED.TST"))};
+    // Saving it asks for a name of its own; once saved there, the
+    // auto-save copy has served.
+    const QString recovered = f.Path(QStringLiteral("TEST/RECOVERED.TST"));
+    f.saveAsAnswers = {recovered};
     EXPECT_TRUE(f.editor->Save());
     EXPECT_EQ(f.saveAsAsked, 1);
-    EXPECT_EQ(Bytes(autoSave), before);
+    EXPECT_TRUE(Bytes(recovered).contains("N=More"));
+    EXPECT_FALSE(QFileInfo::exists(autoSave));
 }
 
 TEST(TestEditorPosted, WarnsOnOpeningAndOnSaving)
@@ -331,6 +330,7 @@ TEST(TestEditorOptions, ANameInUseProposesTheNextFreeVersion)
     OpenEditor f;
     f.Catalogue(Category::Test,
                 CatalogueEntry{f.Path("TEST/X.TST"), QStringLiteral("ROCKS version 1"), QString()});
+    f.Ctx().Settings().studentFields = {QStringLiteral("Name")};
     ASSERT_TRUE(f.editor->OpenTestFile(f.empty));
     CurrentTest(f.Ctx()).RM = 4.5; // not on the list of margins
     TakeSnapshot(f.Ctx());
@@ -345,9 +345,11 @@ TEST(TestEditorOptions, ANameInUseProposesTheNextFreeVersion)
         EXPECT_TRUE(dialog->isVisible());
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
+    // No input request is checked: Yes, go on, at each OK.
+    f.prompter.ThenYes().ThenYes();
     // Clicking the selected header again opens "Test Options"; Enter does too.
     f.editor->SelectItem(TestItem::Header());
-    QTest::keyClick(f.editor->View(), Qt::Key_Return);
+    f.Key(Qt::Key_Return);
     EXPECT_EQ(proposed, QStringLiteral("ROCKS version 2"));
     EXPECT_EQ(right, QStringLiteral("4.50\""));
     EXPECT_EQ(f.Test().TestName, QStringLiteral("ROCKS version 2"));

@@ -3,13 +3,17 @@
 #include "exams/testfile.h"
 #include "exams/testoperations.h"
 #include "exams/teststate.h"
+#include "ui/questioneditor/sectioneditor.h"
 #include "ui/testeditor/testeditor.h"
 #include "ui/testeditor/testeditorcommands.h"
-#include "uitestsupport.h"
+#include "ui/testeditor/testpageview.h"
+#include "ui/uitestsupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -48,6 +52,13 @@ struct EditorFolder : UiTestFolder
     TestDocument& Document() { return CurrentTestDocument(Ctx()); }
     void Trigger(TEditTest::Command command) { editor->Action(command)->trigger(); }
     bool Enabled(TEditTest::Command command) { return editor->Action(command)->isEnabled(); }
+    // A key pressed in the page view of the editor, the active window (a
+    // closed dialog leaves no window active on the offscreen platform).
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QApplication::setActiveWindow(editor);
+        QTest::keyClick(editor->View(), key, modifiers);
+    }
 
     // Copies a fixture test into the TEST folder and catalogues it.
     QString AddFixtureTest(const QString& fixture, const QString& name, const QString& category)
@@ -80,6 +91,16 @@ template <typename T> void WhenModal(std::function<void(T*)> answer)
         }
     });
     timer->start(5);
+}
+
+// "Add Section" through the section editor, named `name`.
+inline void AddSectionNamed(EditorFolder& folder, const QString& name)
+{
+    WhenModal<TSectionEditor>([name](TSectionEditor* editor) {
+        editor->Name()->setText(name);
+        editor->Accept();
+    });
+    folder.Trigger(TEditTest::Command::AddSection);
 }
 
 // A question of the given kind with `choices` choices named after `tag`.

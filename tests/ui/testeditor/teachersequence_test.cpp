@@ -5,6 +5,9 @@
 
 #include "editorfixture.h"
 #include "exams/testcompare.h"
+#include "ui/questioneditor/pointsspin.h"
+#include "ui/questioneditor/questioneditordialog.h"
+#include "ui/richtext/richtexteditor.h"
 #include "ui/testeditor/databankimport.h"
 #include "ui/testeditor/randomizedialog.h"
 #include "ui/testeditor/testoptionsdialog.h"
@@ -29,8 +32,10 @@ QStringList QuestionTexts(const testtype& test)
     QStringList texts;
     for (const auto& section : test.sections) {
         QString line = section->N + QLatin1Char(':');
+        // A fill-in question by its answer: its text may be rich text.
         for (const auto& question : section->questions)
-            line += QLatin1Char(' ') + question->QS.section(QLatin1Char(' '), 0, 0);
+            line += QLatin1Char(' ') + (question->QT == kFillInBlank ? question->FILLINA : question->QS)
+                                           .section(QLatin1Char(' '), 0, 0);
         texts << line;
     }
     return texts;
@@ -80,29 +85,43 @@ TEST(TestEditorSequence, NewTestToReopenedFile)
     // Two sections; questions can only be added once there is one.
     EXPECT_FALSE(f.Enabled(Command::AddQuestion));
     EXPECT_FALSE(f.Enabled(Command::CreateCrossword));
-    f.prompter.Then(std::optional<QString>(QStringLiteral("Objective")));
-    f.Trigger(Command::AddSection);
-    f.prompter.Then(std::optional<QString>(QStringLiteral("Written")));
-    f.Trigger(Command::AddSection);
+    AddSectionNamed(f, QStringLiteral("Objective"));
+    AddSectionNamed(f, QStringLiteral("Written"));
     EXPECT_TRUE(f.Enabled(Command::AddQuestion));
     EXPECT_TRUE(f.Enabled(Command::CreateCrossword));
 
-    // One question of every kind.
-    const char* tags[] = {"mc", "tf", "match", "essay", "cross", "find", "fill"};
-    for (int kind = 0; kind < kQuestionKindCount; ++kind)
+    // One question of every kind, the last through the question editor
+    // (Insert), which puts it at the end of the last section.
+    const char* tags[] = {"mc", "tf", "match", "essay", "cross", "find"};
+    for (int kind = 0; kind < kFillInBlank; ++kind)
         AppendQuestion(f.Test(), MakeEditorQuestion(kind, 4, QLatin1String(tags[kind])), kind < 3 ? 1 : 2);
     f.editor->Refresh();
-    EXPECT_EQ(f.editor->PointsLabel()->text(), QStringLiteral("Test Points: 14"));
+    EXPECT_EQ(f.editor->PointsLabel()->text(), QStringLiteral("Test Points: 12"));
+    WhenModal<TQuestionEditor>([](TQuestionEditor* editor) {
+        editor->KindBox()->setCurrentIndex(kFillInBlank);
+        editor->QuestionText()->SetText(QStringLiteral("The cell's power plant is the ____."));
+        editor->FillInAnswer()->setText(QStringLiteral("fill mitochondrion"));
+        editor->Points()->SetText(QStringLiteral("2"));
+        editor->Accept();
+        if (editor->isVisible()) {
+            ADD_FAILURE() << "the question editor did not store";
+            editor->done(QDialog::Rejected);
+        }
+    });
+    f.Key(Qt::Key_Insert);
     EXPECT_EQ(QuestionTexts(f.Test()),
               (QStringList{"Objective: mc tf match", "Written: essay cross find fill"}));
+    EXPECT_DOUBLE_EQ(f.Test().sections[1]->questions[3]->QP, 2);
+    EXPECT_EQ(f.editor->PointsLabel()->text(), QStringLiteral("Test Points: 14"));
 
-    // The arrow keys walk the page: header, section, its questions, ...
-    EXPECT_FALSE(f.Enabled(Command::Edit));
-    for (int step = 0; step < 5; ++step)
-        QTest::keyClick(f.editor->View(), Qt::Key_Down);
+    // The new question is selected; the arrow keys walk the page: header,
+    // section, its questions, ...
+    EXPECT_EQ(SelectedItem(f.Test()), TestItem::Question(2, 4));
+    for (int step = 0; step < 4; ++step)
+        f.Key(Qt::Key_Up);
     EXPECT_EQ(SelectedItem(f.Test()), TestItem::Section(2));
     EXPECT_TRUE(f.Enabled(Command::Edit));
-    QTest::keyClick(f.editor->View(), Qt::Key_Up);
+    f.Key(Qt::Key_Up);
     EXPECT_EQ(SelectedItem(f.Test()), TestItem::Question(1, 3));
 
     // The matching question moves down into the next section and back.
@@ -116,10 +135,10 @@ TEST(TestEditorSequence, NewTestToReopenedFile)
     // Delete (the Delete key) and "Undo Delete" (Ctrl+Z) put it back at its place.
     f.editor->SelectItem(TestItem::Question(1, 2));
     EXPECT_FALSE(f.editor->Action(Command::UndoDelete)->isVisible());
-    QTest::keyClick(f.editor->View(), Qt::Key_Delete);
+    f.Key(Qt::Key_Delete);
     EXPECT_EQ(QuestionTexts(f.Test())[0], QStringLiteral("Objective: mc match"));
     EXPECT_TRUE(f.editor->Action(Command::UndoDelete)->isVisible());
-    QTest::keyClick(f.editor->View(), Qt::Key_Z, Qt::ControlModifier);
+    f.Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(QuestionTexts(f.Test())[0], QStringLiteral("Objective: mc tf match"));
     EXPECT_FALSE(f.editor->Action(Command::UndoDelete)->isVisible());
     // A later edit takes the undo away.
@@ -148,7 +167,7 @@ TEST(TestEditorSequence, NewTestToReopenedFile)
     const QString mine = f.Path(QStringLiteral("mine/cells.tst"));
     QDir().mkpath(QFileInfo(mine).absolutePath());
     f.saveAsAnswers = {mine + QStringLiteral("  ")};
-    QTest::keyClick(f.editor->View(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    f.Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(f.Document().Path(), mine);
     EXPECT_FALSE(f.Document().TestModified());
     EXPECT_FALSE(QFileInfo::exists(f.Ctx().Paths().autoSaveTest));
@@ -198,7 +217,7 @@ TEST(TestEditorImport, TwoCataloguedTestsIntoTheCurrentOne)
             EXPECT_FALSE(picker->Action(Command::Save)->isEnabled());
             const testtype& offered = f.Test();
             EXPECT_EQ(QuestionTexts(offered),
-                      (QStringList{"Leaves: Leaves Leaves", "Minerals: Which Molten"}));
+                      (QStringList{"Leaves: chlorophyll Leaves", "Minerals: Which magma"}));
             // Everything starts marked; a click takes a question out, a
             // click on a section its questions too.
             picker->ClickItem(TestItem::Question(1, 2));
@@ -217,7 +236,7 @@ TEST(TestEditorImport, TwoCataloguedTestsIntoTheCurrentOne)
     // Only the marked question's section came in, behind the test's own.
     EXPECT_EQ(f.Document().Path(), own);
     EXPECT_EQ(f.Test().TestName, QStringLiteral("Posted Quiz"));
-    EXPECT_EQ(QuestionTexts(f.Test()), (QStringList{"Only: The", "Leaves: Leaves"}));
+    EXPECT_EQ(QuestionTexts(f.Test()), (QStringList{"Only: Paris", "Leaves: chlorophyll"}));
     EXPECT_EQ(f.Test().sections[1]->questions[0]->FILLINA, QStringLiteral("chlorophyll"));
     EXPECT_TRUE(f.Document().TestModified());
     EXPECT_TRUE(QFileInfo::exists(f.Ctx().Paths().autoSaveTest));
@@ -244,6 +263,6 @@ TEST(TestEditorImport, NothingToOfferOrNothingChosen)
     });
     f.Trigger(Command::ImportFromDatabank);
     EXPECT_EQ(f.prompter.Messages(), QStringList{"No section has been selected."});
-    EXPECT_EQ(QuestionTexts(f.Test()), QStringList{"Minerals: Which Molten"});
+    EXPECT_EQ(QuestionTexts(f.Test()), QStringList{"Minerals: Which magma"});
     EXPECT_FALSE(f.Document().TestModified());
 }
