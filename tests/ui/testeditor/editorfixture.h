@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
@@ -93,11 +94,13 @@ template <typename T> void WhenModal(std::function<void(T*)> answer)
     timer->start(5);
 }
 
-// "Add Section" through the section editor, named `name`.
+// "Add Section" through the section editor, named `name`, its points the
+// sum of its questions' points.
 inline void AddSectionNamed(EditorFolder& folder, const QString& name)
 {
     WhenModal<TSectionEditor>([name](TSectionEditor* editor) {
         editor->Name()->setText(name);
+        editor->FixedPoints()->setChecked(false);
         editor->Accept();
     });
     folder.Trigger(TEditTest::Command::AddSection);
