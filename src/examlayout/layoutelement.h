@@ -74,6 +74,8 @@ struct LayoutElement
     QColor colour = Qt::black;
     QColor fill; // boxes and cells: the fill, when valid
     bool underline = false;
+    Qt::Alignment align = Qt::AlignLeft;   // texts: within rect
+    Qt::PenStyle penStyle = Qt::SolidLine; // boxes
     // Marked answers are blue on screen; a selected item's black parts turn green.
     bool markedAnswer = false;
     LayoutItem item;

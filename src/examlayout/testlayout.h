@@ -96,5 +96,6 @@ private:
     std::vector<LayoutItem> m_importMarked;
     LayoutItem m_selection;
     int m_pageCount = 1;
-    qreal m_pageHeight = 0; // one page, or the whole content when not paginated (device pixels)
+    qreal m_pageWidth = 0;     // pixels at 96 dpi
+    qreal m_contentHeight = 0; // one page, or the whole content when not paginated (pixels at 96 dpi)
 };

@@ -13,18 +13,6 @@ namespace {
 
 constexpr qreal kLayoutDpi = 96.0;
 
-// The device that fixes the layout's font metrics at 96 dpi.
-QPaintDevice* LayoutDevice()
-{
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        image.setDotsPerMeterX(int(kLayoutDpi / 0.0254 + 0.5));
-        image.setDotsPerMeterY(int(kLayoutDpi / 0.0254 + 0.5));
-        return image;
-    }();
-    return &device;
-}
-
 qreal ScaleOf(qreal dpi)
 {
     return (dpi > 0 ? dpi : kLayoutDpi) / kLayoutDpi;
@@ -47,9 +35,20 @@ RichTextLayout::RichTextLayout(const QString& text, qreal width, qreal dpi)
 
 RichTextLayout::~RichTextLayout() = default;
 
+QPaintDevice* RichTextLayout::MetricsDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(int(kLayoutDpi / 0.0254 + 0.5));
+        image.setDotsPerMeterY(int(kLayoutDpi / 0.0254 + 0.5));
+        return image;
+    }();
+    return &device;
+}
+
 void RichTextLayout::LayOut(qreal width)
 {
-    m_document->documentLayout()->setPaintDevice(LayoutDevice());
+    m_document->documentLayout()->setPaintDevice(MetricsDevice());
     m_document->setDocumentMargin(0);
     m_document->setTextWidth(std::max<qreal>(width / m_scale, 1));
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+class QPaintDevice;
 class QPainter;
 class QTextDocument;
 
@@ -31,6 +32,10 @@ public:
     void Draw(QPainter& painter, QPointF topLeft) const;
     // The document position where each line begins, in reading order.
     QList<int> LineStarts() const;
+
+    // The device of 96 pixels per inch whose font metrics every layout uses;
+    // engines that measure their own plain text use it too.
+    static QPaintDevice* MetricsDevice();
 
 private:
     void LayOut(qreal width);
