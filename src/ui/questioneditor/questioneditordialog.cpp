@@ -300,6 +300,8 @@ void TQuestionEditor::ResetFields()
 {
     m_kind->setCurrentIndex(kMultipleChoice);
     m_choices->Reset();
+    FillNumbers(m_count, 1, 50);
+    SelectValue(m_count, 5);
     m_points->SetText(QStringLiteral("5"));
     m_pointsOption->setCurrentIndex(0);
     m_answerInfo->clear();

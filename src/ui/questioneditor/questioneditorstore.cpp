@@ -58,8 +58,6 @@ questiontype TQuestionEditor::BuildQuestion()
     q.TAFS = fontChosen ? ChosenInt(m_fontSize, kDefaultFontSize) : kDefaultFontSize;
 
     m_choices->WriteBack();
-    if (kind == kEssay || kind == kFillInBlank)
-        q.QC = std::clamp(m_choices->Count(), 0, kMaxChoices);
     for (int c = 1; c <= q.QC; ++c) {
         // The rows give matching and crossword entries their own number;
         // entries never scrolled into view get it too.
@@ -310,6 +308,7 @@ void TQuestionEditor::InsertToken(int entry)
     }
     if (entry == 1) {
         InsertIntoField(QStringLiteral("<ANSWER>"));
+        RefreshTokenList();
         return;
     }
     // One more than any number in use, in the texts or in the table, so a
