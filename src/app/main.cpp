@@ -110,7 +110,7 @@ bool TakeEditorScreenshots(AppContext& context, QWidget& mainWindow, const QStri
         FeatureDispatch::Of(context).Run(context, OpenTestRequest{tests.GetEntry(1).fileName}, &mainWindow);
     if (!opened.editor)
         return false;
-    opened.editor->resize(1120, 760);
+    opened.editor->resize(1180, 780);
     const bool saved =
         SaveWindowPicture(*opened.editor, QDir(folder).filePath(QStringLiteral("test-editor.png")));
     opened.editor->close();

@@ -44,7 +44,7 @@ TEditTest::TEditTest(AppContext& context, TestEditorMode mode, QWidget* parent)
                                                   : QStringLiteral("TEditTestImport"));
     BuildActions();
     BuildWindow();
-    resize(1000, 720);
+    resize(1180, 800);
 }
 
 TEditTest::~TEditTest() = default;
@@ -183,7 +183,7 @@ void TEditTest::BuildWindow()
     addButton(Command::Cancel);
     auto* side = new QWidget(this);
     side->setLayout(buttons);
-    side->setFixedWidth(220);
+    side->setFixedWidth(250);
     columns->addWidget(side);
     columns->addWidget(m_view, 1);
     setCentralWidget(central);

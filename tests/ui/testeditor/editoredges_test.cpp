@@ -1,10 +1,12 @@
-// The test editor's edges: what is enabled when, the reserved names and the
+// The test editor's edges: clicking and zooming the page, what is enabled when, the reserved names and the
 // save-as rules, a save that fails stopping what asked for it, the
 // auto-save's rules, posted tests, each way of closing, the section delete
 // question, a test name already in use, and the commands of features that
 // are not in this version.
 
 #include "editorfixture.h"
+#include "examlayout/testlayout.h"
+#include "ui/questioneditor/questioneditordialog.h"
 #include "ui/testeditor/testoptionsdialog.h"
 
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -378,4 +381,50 @@ TEST(TestEditorFeatures, PostPrintAndGradebookSayTheyAreNotAvailable)
         (QStringList{"You have matching questions whose answers have not been randomized.  Would you like "
                      "to randomize this exam before printing?",
                      "Printing a test is not available yet in this version of Markwright."}));
+}
+
+TEST(TestEditorView, ClickSelectsClickAgainEditsAndTheViewZooms)
+{
+    OpenEditor f;
+    f.editor->resize(1000, 720);
+    TestPageView* view = f.editor->View();
+    auto clickOn = [&](const TestItem& item) {
+        const ItemPlace place = f.editor->Layout()->ItemRect(item);
+        ASSERT_GE(place.page, 0);
+        const QPoint at = view->ViewRect(place.page, place.rect).center().toPoint();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    clickOn(TestItem::Question(1, 2));
+    EXPECT_EQ(SelectedItem(f.Test()), TestItem::Question(1, 2));
+    EXPECT_TRUE(f.Enabled(Command::Edit));
+
+    bool edited = false;
+    WhenModal<TQuestionEditor>([&](TQuestionEditor* editor) {
+        edited = true;
+        EXPECT_EQ(editor->Position().section, 1);
+        EXPECT_EQ(editor->Position().question, 2);
+        editor->done(QDialog::Rejected);
+    });
+    clickOn(TestItem::Question(1, 2));
+    EXPECT_TRUE(edited);
+
+    bool options = false;
+    WhenModal<TestOptionsDialog>([&](TestOptionsDialog* dialog) {
+        options = true;
+        dialog->done(QDialog::Rejected);
+    });
+    clickOn(TestItem::Header());
+    EXPECT_FALSE(options) << "a first click only selects";
+    clickOn(TestItem::Header());
+    EXPECT_TRUE(options);
+
+    const double zoom = view->Zoom();
+    f.Key(Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_GT(view->Zoom(), zoom);
+    f.Key(Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view->Zoom(), zoom);
+    QWheelEvent wheel(QPointF(50, 50), view->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &wheel);
+    EXPECT_GT(view->Zoom(), zoom);
 }
