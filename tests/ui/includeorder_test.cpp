@@ -19,9 +19,14 @@ TEST(UiFolders, IncludesPointOneWay)
         {QStringLiteral("dispatch"), {QStringLiteral("dispatch")}},
         {QStringLiteral("richtext"), {QStringLiteral("richtext"), QStringLiteral("widgets")}},
         {QStringLiteral("io"), {QStringLiteral("io"), QStringLiteral("dispatch"), QStringLiteral("widgets")}},
+        {QStringLiteral("questioneditor"),
+         {QStringLiteral("questioneditor"), QStringLiteral("richtext"), QStringLiteral("widgets")}},
+        {QStringLiteral("testeditor"),
+         {QStringLiteral("testeditor"), QStringLiteral("dispatch"), QStringLiteral("questioneditor"),
+          QStringLiteral("widgets")}},
         {QStringLiteral("main"),
          {QStringLiteral("main"), QStringLiteral("dispatch"), QStringLiteral("widgets"), QStringLiteral("io"),
-          QStringLiteral("richtext")}},
+          QStringLiteral("richtext"), QStringLiteral("testeditor")}},
     };
     const QString root = QStringLiteral(MW_TEST_DATA_DIR "/../../src/ui");
     const QRegularExpression include(QStringLiteral("#include \"ui/([a-z]+)/"));

@@ -32,5 +32,5 @@ void WindowSet::CreateAll(AppContext& context)
     m_selectTest = new TSelectTest(context, owner);
     m_selectFile = new TSelectReport(owner);
     RegisterImportCommands(context, owner);
-    RegisterTestEditor(context, owner);
+    RegisterTestEditor(context, owner, [this](QWidget* over) { m_selectTest->ShowFor(over); });
 }

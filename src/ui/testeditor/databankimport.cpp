@@ -4,10 +4,9 @@
 #include "core/fileutil.h"
 #include "core/inidocument.h"
 #include "core/prompter.h"
-#include "core/textutil.h"
 #include "exams/testfile.h"
 #include "exams/testoperations.h"
-#include "ui/main/cataloguelist.h"
+#include "ui/testeditor/testcatalogue.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -44,8 +43,7 @@ DatabankImportDialog::DatabankImportDialog(AppContext& context, QWidget* parent)
     auto* form = new QFormLayout;
     m_types = new QComboBox(this);
     m_types->setObjectName(QStringLiteral("types"));
-    QStringList types = CatalogueFilterEntries(ReadCatalogue(context, Category::Test), CatalogueListRules{});
-    types.removeFirst(); // "All"
+    const QStringList types = TestCatalogueCategories(context);
     m_types->addItem(kAllTests);
     m_types->addItems(types);
     form->addRow(QStringLiteral("Test Type:"), m_types);
@@ -79,10 +77,10 @@ void DatabankImportDialog::Fill()
         item->setData(TestRole, test);
         item->setData(SectionRole, section);
     };
-    const std::vector<CatalogueEntry> entries = ReadCatalogue(m_context, Category::Test);
+    const std::vector<CatalogueEntry> entries = TestCatalogueEntries(m_context);
     for (int i = 1; i <= int(entries.size()); ++i) {
         const CatalogueEntry& entry = entries[size_t(i - 1)];
-        if (!all && TrimTrailingSpaces(entry.category).toUpper() != TrimTrailingSpaces(type).toUpper())
+        if (!all && FoldedText(entry.category) != FoldedText(type))
             continue;
         if (entry.name.isEmpty() || !FileExists(entry.fileName))
             continue;

@@ -12,7 +12,6 @@ class QAction;
 class QLabel;
 class QToolButton;
 class TestPageView;
-class TSelectTest;
 class TestLayout;
 
 enum class TestEditorMode {
@@ -70,6 +69,8 @@ public:
     TestPageView* View() const { return m_view; }
     QLabel* PointsLabel() const { return m_points; }
     void SetSaveAsChooser(SaveAsChooser chooser) { m_chooseSaveAs = std::move(chooser); }
+    // "Open Test" over the given window: the program's one dialog.
+    void SetOpenTestDialog(std::function<void(QWidget* over)> show) { m_showOpenTest = std::move(show); }
 
     // Entry points of the main window and "Open Test". Each shows the editor
     // and is false when the teacher cancelled or refused.
@@ -160,7 +161,7 @@ private:
     TestPageView* m_view = nullptr;
     std::unique_ptr<TestLayout> m_layout;
     QLabel* m_points = nullptr;
-    TSelectTest* m_openTest = nullptr;
+    std::function<void(QWidget*)> m_showOpenTest;
     SaveAsChooser m_chooseSaveAs;
     // One-shot flags of the OK and Cancel buttons.
     bool m_saveWithoutAsking = false;

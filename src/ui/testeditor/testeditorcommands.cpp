@@ -19,9 +19,10 @@ FeatureResult Shown(TEditTest* editor, bool done)
 
 } // namespace
 
-TEditTest* RegisterTestEditor(AppContext& context, QWidget* owner)
+TEditTest* RegisterTestEditor(AppContext& context, QWidget* owner, std::function<void(QWidget*)> showOpenTest)
 {
     auto* editor = new TEditTest(context, TestEditorMode::Editing, owner);
+    editor->SetOpenTestDialog(std::move(showOpenTest));
     const QPointer<TEditTest> kept(editor);
     FeatureDispatch& dispatch = FeatureDispatch::Of(context);
     dispatch.Handle<NewTestRequest>([kept](AppContext&, const NewTestRequest&, QWidget*) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class AppContext;
 class QWidget;
 class TEditTest;
@@ -8,5 +10,7 @@ class TEditTest;
 // opening a test (the main window) and switching tests ("Open Test"). The
 // editor is created once, as a window of its own owned by `owner`; it also
 // answers the test document's "save changes?" question. Returned for the
-// window list and for tests.
-TEditTest* RegisterTestEditor(AppContext& context, QWidget* owner);
+// window list and for tests. `showOpenTest` shows the "Open Test" dialog
+// over a window.
+TEditTest* RegisterTestEditor(AppContext& context, QWidget* owner,
+                              std::function<void(QWidget* over)> showOpenTest = {});

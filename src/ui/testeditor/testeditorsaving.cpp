@@ -9,7 +9,6 @@
 #include "core/textutil.h"
 #include "exams/testfile.h"
 #include "exams/teststate.h"
-#include "ui/main/selecttest.h"
 #include "ui/testeditor/testeditor.h"
 
 #include <QCloseEvent>
@@ -161,6 +160,10 @@ bool TEditTest::StartNewTest()
 
 bool TEditTest::OpenTestFile(const QString& path)
 {
+    // A file handed over while the editor is open must not drop the
+    // changes of the test being edited.
+    if (isVisible())
+        return SwitchToTest(path);
     LoadTestFile(m_context, path, false);
     if (CurrentTest(m_context).PTOI && !m_context.GetPrompter().AskYesNo(PostedWarningOnOpen()))
         return false;
@@ -172,7 +175,9 @@ bool TEditTest::SwitchToTest(const QString& path)
     if (isVisible()) {
         if (!AskToSaveChanges())
             return false;
-        DeleteAutoSaveFile();
+        // Unless it is the file to open (a teacher may open it to recover).
+        if (!IsAutoSaveTestFile(m_context, path))
+            DeleteAutoSaveFile();
     }
     const QString previous = CurrentTestFile(m_context);
     LoadTestFile(m_context, path, false);
@@ -194,9 +199,8 @@ void TEditTest::NewCommand()
 
 void TEditTest::OpenCommand()
 {
-    if (!m_openTest)
-        m_openTest = new TSelectTest(m_context, this);
-    m_openTest->ShowFor(this);
+    if (m_showOpenTest)
+        m_showOpenTest(this);
 }
 
 void TEditTest::SaveCommand()

@@ -6,7 +6,7 @@
 #include "core/textutil.h"
 #include "exams/testoperations.h"
 #include "exams/teststate.h"
-#include "ui/main/cataloguelist.h"
+#include "ui/testeditor/testcatalogue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,11 +26,6 @@ namespace {
 
 const QString kNoGradeLevel = QStringLiteral("Select Grade Level");
 const QString kNoSubject = QStringLiteral("Select Basic Subject");
-
-QString Folded(const QString& text)
-{
-    return TrimTrailingSpaces(text).toUpper();
-}
 
 QStringList GradeLevels()
 {
@@ -176,14 +171,13 @@ QString TestOptionsDialog::MarginText(double inches)
 
 QStringList TestOptionsDialog::TestTypes(AppContext& context)
 {
-    QStringList types = CatalogueFilterEntries(ReadCatalogue(context, Category::Test), CatalogueListRules{});
-    types.removeFirst(); // "All"
+    QStringList types = TestCatalogueCategories(context);
     QStringList folded;
     for (const QString& type : types)
-        folded << Folded(type);
+        folded << FoldedText(type);
     for (const char* usual : {"Final Exam", "Homework", "Lab", "Midterm Exam", "Papers", "Quiz", "Test"}) {
         const QString type = QLatin1String(usual);
-        if (!folded.contains(Folded(type)))
+        if (!folded.contains(FoldedText(type)))
             types << type;
     }
     return types;
@@ -233,9 +227,9 @@ void TestOptionsDialog::Fill(bool newTest)
 
 bool TestOptionsDialog::NameIsTaken(const QString& name) const
 {
-    const QString wanted = Folded(name);
-    for (const CatalogueEntry& entry : ReadCatalogue(m_context, Category::Test))
-        if (Folded(entry.name) == wanted)
+    const QString wanted = FoldedText(name);
+    for (const CatalogueEntry& entry : TestCatalogueEntries(m_context))
+        if (FoldedText(entry.name) == wanted)
             return true;
     return false;
 }
@@ -267,7 +261,7 @@ void TestOptionsDialog::accept()
                                      "test including grading exams, importing, and more. .  Do you want to "
                                      "continue? (No=Go back to editing)")))
         return;
-    if (Folded(name) != Folded(m_nameAtOpen) && NameIsTaken(name)) {
+    if (FoldedText(name) != FoldedText(m_nameAtOpen) && NameIsTaken(name)) {
         ask.Inform(QStringLiteral("The Exam Name: ") + name +
                    QStringLiteral(" is already in use by another test. Please select a new Exam Name."));
         m_name->setText(FreeVersionName(name));

@@ -156,10 +156,14 @@ TEST(TestEditorSave, AFailedSaveStopsTheCommandAndKeepsTheAutoSave)
     EXPECT_TRUE(f.Document().TestModified());
     EXPECT_TRUE(QFileInfo::exists(autoSave));
 
-    // Switching to another test stops the same way.
+    // Switching to another test stops the same way, and so does a test
+    // opened from outside while the editor is open.
     f.prompter.Clear();
     f.prompter.Then(Answer::Yes);
     EXPECT_FALSE(f.editor->SwitchToTest(f.empty));
+    EXPECT_EQ(f.Test().TestName, QStringLiteral("Rocks"));
+    f.prompter.Then(Answer::Yes);
+    EXPECT_FALSE(FeatureDispatch::Of(f.Ctx()).Run(f.Ctx(), OpenTestRequest{f.empty}, nullptr).done);
     EXPECT_EQ(f.Test().TestName, QStringLiteral("Rocks"));
     EXPECT_TRUE(QFileInfo::exists(autoSave));
 
