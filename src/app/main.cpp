@@ -13,6 +13,7 @@
 #include "exams/teststate.h"
 #include "gradebook/gradescales.h"
 #include "richtext/fontcheck.h"
+#include "ui/dispatch/featuredispatch.h"
 #include "ui/main/appicon.h"
 #include "ui/main/themainform.h"
 #include "ui/main/windowset.h"
@@ -90,25 +91,50 @@ void AnswerHelpAndVersion(int argc, char* argv[])
     }
 }
 
-// Saves a picture of every page of the main window into a folder and
-// closes it: the pictures of the user guide are made this way.
-int TakeScreenshots(TTheMainForm& window, const QString& folder)
+// Lets a window settle, then saves its picture.
+bool SaveWindowPicture(QWidget& window, const QString& file)
+{
+    for (int i = 0; i < 10; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    return window.grab().save(file);
+}
+
+// The test editor on the first catalogued sample test.
+bool TakeEditorScreenshots(AppContext& context, QWidget& mainWindow, const QString& folder)
+{
+    FileIoObj& tests = context.Catalogue(Category::Test);
+    if (tests.Count() < 1)
+        return true;
+    const FeatureResult opened =
+        FeatureDispatch::Of(context).Run(context, OpenTestRequest{tests.GetEntry(1).fileName}, &mainWindow);
+    if (!opened.editor)
+        return false;
+    opened.editor->resize(1180, 780);
+    const bool saved =
+        SaveWindowPicture(*opened.editor, QDir(folder).filePath(QStringLiteral("test-editor.png")));
+    opened.editor->close();
+    return saved;
+}
+
+// Saves a picture of every page of the main window and of the editors into
+// a folder and closes them: the pictures of the user guide are made this way.
+int TakeScreenshots(TTheMainForm& window, AppContext& context, const QString& folder)
 {
     QDir().mkpath(folder);
     window.show();
     QTabWidget* pages = window.Pages();
     for (int page = 0; page < pages->count(); ++page) {
         pages->setCurrentIndex(page);
-        for (int i = 0; i < 10; ++i) {
-            QApplication::processEvents();
-            QThread::msleep(20);
-        }
         QString slug = pages->tabText(page).toLower();
         slug.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
         const QString file = QDir(folder).filePath(QStringLiteral("page-%1-%2.png").arg(page).arg(slug));
-        if (!window.grab().save(file))
+        if (!SaveWindowPicture(window, file))
             return 1;
     }
+    if (!TakeEditorScreenshots(context, window, folder))
+        return 1;
     window.close();
     return 0;
 }
@@ -245,7 +271,7 @@ int main(int argc, char* argv[])
     if (takingScreenshots) {
         windows.MainForm().resize(1120, 680);
         const QString pictures = parser.value(kScreenshots);
-        if (const int failed = TakeScreenshots(windows.MainForm(), pictures))
+        if (const int failed = TakeScreenshots(windows.MainForm(), context, pictures))
             return failed;
         return SaveQuestionEditorPictures(context, pictures) ? 0 : 1;
     }

@@ -144,6 +144,10 @@ QString FeatureTitle(Feature feature)
         return QStringLiteral("The lesson planner");
     case Feature::ImportClassData:
         return QStringLiteral("Importing data from other classes");
+    case Feature::PrintTest:
+        return QStringLiteral("Printing a test");
+    case Feature::AddExamToGradebook:
+        return QStringLiteral("Adding an exam to a gradebook");
     case Feature::ConfirmClose:
     case Feature::StopServerConnection:
     case Feature::Count:

@@ -52,6 +52,9 @@ enum class Feature {
     SeatingChart,
     ClassPlanner,
     ImportClassData,
+    // Test commands of the test editor
+    PrintTest,
+    AddExamToGradebook,
     // Steps of the close that other parts take part in; missing ones are
     // skipped without a word.
     ConfirmClose,
@@ -254,6 +257,17 @@ struct ImportClassDataRequest
     static constexpr Feature kFeature = Feature::ImportClassData;
     classtype* doc = nullptr;
 };
+// Printing the current test (its versions and answer keys).
+struct PrintTestRequest
+{
+    static constexpr Feature kFeature = Feature::PrintTest;
+};
+// Adds the current test as an exam column of a gradebook.
+struct AddExamToGradebookRequest
+{
+    static constexpr Feature kFeature = Feature::AddExamToGradebook;
+    QString testName;
+};
 // May refuse the close (FeatureResult::done false).
 struct ConfirmCloseRequest
 {
@@ -275,7 +289,7 @@ using FeatureRequest =
                  ListServerBackupsRequest, RestoreFromDiskRequest, SaveOnlyToServerRequest, ImportRequest,
                  ExportRequest, EditDriversRequest, ImportWordDocumentRequest, PrintGradebookRequest,
                  EmailGradesRequest, SeatingChartRequest, ClassPlannerRequest, ImportClassDataRequest,
-                 ConfirmCloseRequest, StopServerConnectionRequest>;
+                 PrintTestRequest, AddExamToGradebookRequest, ConfirmCloseRequest, StopServerConnectionRequest>;
 
 namespace FeatureRequestOrder {
 template <size_t... I> constexpr bool Matches(std::index_sequence<I...>)

@@ -5,6 +5,8 @@
 #include "ui/main/selecttest.h"
 #include "ui/main/themainform.h"
 #include "ui/reports/reportsform.h"
+#include "ui/seating/seatingcommands.h"
+#include "ui/testeditor/testeditorcommands.h"
 #include "ui/widgets/messageboxprompter.h"
 #include "ui/widgets/selectfiledialog.h"
 
@@ -35,4 +37,6 @@ void WindowSet::CreateAll(AppContext& context)
     RegisterImportCommands(context, owner);
     RegisterGradebookEditor(context, owner);
     RegisterReports(context, owner);
+    RegisterSeatingChart(context, owner);
+    RegisterTestEditor(context, owner, [this](QWidget* over) { m_selectTest->ShowFor(over); });
 }
