@@ -35,7 +35,7 @@ TEST(UiFolders, IncludesPointOneWay)
           QStringLiteral("grid"), QStringLiteral("richtext")}},
         {QStringLiteral("gradebook"),
          {QStringLiteral("gradebook"), QStringLiteral("classwindows"), QStringLiteral("dispatch"),
-          QStringLiteral("gradebookpages"), QStringLiteral("grid"), QStringLiteral("seating")}},
+          QStringLiteral("gradebookpages"), QStringLiteral("grid")}},
         {QStringLiteral("main"),
          {QStringLiteral("main"), QStringLiteral("dispatch"), QStringLiteral("widgets"), QStringLiteral("io"),
           QStringLiteral("richtext"), QStringLiteral("reports"), QStringLiteral("gradebook"),
