@@ -16,6 +16,7 @@
 #include "ui/main/appicon.h"
 #include "ui/main/themainform.h"
 #include "ui/main/windowset.h"
+#include "ui/online/onlinecommands.h"
 #include "ui/widgets/messageboxprompter.h"
 
 #include <QApplication>
@@ -247,6 +248,7 @@ int main(int argc, char* argv[])
     }
     QWidget& mainWindow = windows.MainForm();
     mainWindow.show();
+    ScheduleOnlineStartup(context, &mainWindow);
     instance.SetHandler([&context, &mainWindow](const QStringList& handed) {
         QWidget* front = FrontWindow(mainWindow);
         BringToFront(front);

@@ -201,9 +201,14 @@ QString DeleteAllSharedFilesRequest(const globalsetuptype& settings)
     return Generic(QStringLiteral("SHAR_DLA"), settings, QString());
 }
 
-QString LoginTokenRequest(const globalsetuptype& settings, const QString& page)
+QString LoginTokenRequest(const globalsetuptype& settings)
 {
-    return WithAccount(QStringLiteral("WEBTOKEN"), settings).Add(QStringLiteral("PAGE"), page).Text();
+    return WithAccount(QStringLiteral("GETTOKEN"), settings).Text();
+}
+
+QString BrowserPageAddress(const QString& formHandler, const QString& page, const QString& token)
+{
+    return formHandler + QStringLiteral("?FORMMODE=") + page + QStringLiteral("&TOKEN=") + token;
 }
 
 std::optional<QString> AcceptLoginToken(const QString& token)

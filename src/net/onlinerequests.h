@@ -63,9 +63,12 @@ QString DeleteSharedFilesRequest(const globalsetuptype& settings, const QList<in
 QString DeleteAllSharedFilesRequest(const globalsetuptype& settings);
 
 // The pages opened in the browser ("TMENU", "TBAKMENU", "SERVER1") carry a
-// one-time token instead of the account fields. WEBTOKEN asks the server for
-// one, for that page; the reply's data zone holds it.
-QString LoginTokenRequest(const globalsetuptype& settings, const QString& page);
+// one-time token instead of the account fields. GETTOKEN asks the server
+// for one; the reply's data zone holds it.
+QString LoginTokenRequest(const globalsetuptype& settings);
+// The page's address: the form handler + "?FORMMODE=" + page + "&TOKEN=" +
+// token.
+QString BrowserPageAddress(const QString& formHandler, const QString& page, const QString& token);
 // Only letters, digits, "-" and "_" make a token that may go into an
 // address; anything else gives nothing.
 std::optional<QString> AcceptLoginToken(const QString& token);

@@ -156,6 +156,7 @@ void PostTransfer::OnReplyFinished()
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (m_reply->error() != QNetworkReply::NoError) {
         result.error = m_reply->errorString();
+        result.hostNotFound = m_reply->error() == QNetworkReply::HostNotFoundError;
     } else if (status >= 300 && status < 400) {
         result.error = QStringLiteral("The server sent the request elsewhere (HTTP %1); it was not followed.")
                            .arg(status);
