@@ -1,0 +1,93 @@
+#include "formhandler.h"
+
+#include "database.h"
+#include "formrequest.h"
+#include "modes.h"
+
+#include <QDateTime>
+
+namespace Server {
+
+QString BadAccessText()
+{
+    return QStringLiteral("The server did not accept your account name and password.  Check them in the "
+                          "Registration window.");
+}
+
+QString NowText()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+}
+
+FormHandler::FormHandler(Database& db, HandlerConfig config)
+    : m_db(db), m_accounts(db), m_config(std::move(config))
+{
+    using R = Mode::Refusal;
+    Add("REGUSER", R::StatusWord, false, Register);
+    Add("NEWPWORD", R::StatusWord, false, ChangePassword);
+    Add("STARTUP", R::MessageOnly, true, Startup);
+    Add("EDCLASS", R::StatusWord, true, AnswerEditedClasses);
+    Add("POSTEXAM", R::StatusWord, true, PostExam);
+    Add("SENDGINFO", R::StatusWord, true, PostGradebookInfo);
+    Add("SENDGBOOK", R::StatusWord, true, PostAdminGradebook);
+    Add("GETGBOOK", R::MessageOnly, true, GetGradebook);
+    Add("GETADMFILE", R::MessageOnly, true, GetAdminFile);
+    Add("POSTHTML", R::StatusWord, true, PostReport);
+    Add("POSTLESSON", R::StatusWord, true, PostLesson);
+    Add("SENDTOSUPPORT", R::StatusWord, true, SendToSupport);
+    Add("SENDEMAILS", R::StatusWord, true, QueueEmails);
+    Add("PBACK", R::StatusWord, true, PostBackup);
+    Add("GETRLIST", R::MessageOnly, true, ListBackups);
+    Add("GETRFILE", R::MessageOnly, true, GetBackup);
+    Add("SHARTE", R::MessageOnly, true, ShareFile);
+    Add("GETSLIST", R::MessageOnly, true, ListSharedFiles);
+    Add("GETSHFILE", R::MessageOnly, true, GetSharedFile);
+    Add("SHAR_DL", R::StatusWord, true, DeleteSharedFiles);
+    Add("SHAR_DLA", R::StatusWord, true, DeleteAllSharedFiles);
+    Add("GETEXAMS", R::MessageOnly, true, GetExams);
+    Add("GETENR", R::MessageOnly, true, GetEnrollments);
+    Add("GETTOKEN", R::MessageOnly, true, IssueLoginToken);
+}
+
+void FormHandler::Add(const char* name, Mode::Refusal refusal, bool needsAccount,
+                      std::function<void(ModeCall&)> run)
+{
+    m_modes.insert(QByteArray(name), Mode{refusal, needsAccount, std::move(run)});
+}
+
+HandlerResult FormHandler::Handle(const QByteArray& body)
+{
+    const FormRequest form = FormRequest::Parse(body);
+    HandlerResult result;
+    result.mode = form.Mode().left(32);
+    const auto it = m_modes.constFind(form.Mode());
+    if (it == m_modes.constEnd()) {
+        result.body = Reply()
+                          .Message(QStringLiteral("The server does not know the request \"%1\".")
+                                       .arg(QString::fromLatin1(ZoneSafe(form.Mode().left(32)))))
+                          .Body();
+        return result;
+    }
+    ModeCall call{m_db, m_accounts, m_config, form, Account(), Reply()};
+    if (it->needsAccount) {
+        std::optional<Account> account = m_accounts.Authenticate(form);
+        if (!account) {
+            // A start-up without any account name is the program before its
+            // first registration: nothing to say.
+            if (form.Mode() == "STARTUP" && RequestAccountName(form).isEmpty())
+                return result;
+            if (it->refusal == Mode::Refusal::StatusWord)
+                call.reply.Status("BADACCESS");
+            call.reply.Message(BadAccessText());
+            result.body = call.reply.Body();
+            return result;
+        }
+        call.account = *account;
+    }
+    it->run(call);
+    result.body = call.reply.Body();
+    result.accountNumber = call.account.id ? call.account.Number() : 0;
+    return result;
+}
+
+} // namespace Server
