@@ -38,7 +38,7 @@ public:
     QLineEdit* ServerAddressEdit(int choice) const { return m_serverAddress[choice]; }
     QPushButton* RegisterButton() const { return m_register; }
 
-protected:
+    // Cancel: asks first.
     void reject() override;
 
 private:

@@ -4,6 +4,7 @@
 // and retrieving shared files.
 
 #include "core/fileioobj.h"
+#include "core/inidocument.h"
 #include "core/settings.h"
 #include "net/encoding.h"
 #include "net/localhttpserver.h"
