@@ -87,7 +87,8 @@ inline PostedTest ReadPosting(QString text)
     test.name = next();
     const int requests = next().toInt();
     if (headerLines != requests + 4)
-        test.error = QStringLiteral("the header announces %1 lines for %2 requests").arg(headerLines).arg(requests);
+        test.error =
+            QStringLiteral("the header announces %1 lines for %2 requests").arg(headerLines).arg(requests);
     test.requests = take(requests);
     test.showAnswers = next();
     test.header = next();

@@ -104,9 +104,9 @@ TEST(TestPosting, HeaderWithoutRequestsAndMaskedName)
     test.GIVA = true;
     test.TestHeader = QStringLiteral("Line one\r\nLine <two>");
     const QString text = PlainWriter().BuildTestPosting(test).text;
-    const QString expected = QStringLiteral("-------------\rISTEST:\r4\rA") + QChar(5) + QStringLiteral("B ") +
-                             QChar(4) + QStringLiteral(" C\r0\rT\rLine one<BR>Line ") + QChar(4) +
-                             QStringLiteral("lt;two") + QChar(4) + QStringLiteral("gt;\r");
+    const QString expected = QStringLiteral("-------------\rISTEST:\r4\rA") + QChar(5) +
+                             QStringLiteral("B ") + QChar(4) + QStringLiteral(" C\r0\rT\rLine one<BR>Line ") +
+                             QChar(4) + QStringLiteral("lt;two") + QChar(4) + QStringLiteral("gt;\r");
     EXPECT_EQ(text, expected);
 }
 
@@ -154,26 +154,30 @@ TEST(TestPosting, QuestionKinds)
 {
     {
         SCOPED_TRACE("multiple choice without a correct choice");
-        const PostedQuestion q =
-            OnlyQuestion(ReadPosting(PlainWriter().BuildTestPosting(OneQuestionTest(Question(
-                kMultipleChoice, QStringLiteral("Pick"), {QStringLiteral("a"), QStringLiteral("b")}))).text));
+        const PostedQuestion q = OnlyQuestion(ReadPosting(
+            PlainWriter()
+                .BuildTestPosting(OneQuestionTest(Question(kMultipleChoice, QStringLiteral("Pick"),
+                                                           {QStringLiteral("a"), QStringLiteral("b")})))
+                .text));
         EXPECT_EQ(q.kind, 0);
         EXPECT_EQ(q.correct, 0);
         EXPECT_EQ(q.answers.size(), 2);
     }
     {
         SCOPED_TRACE("matching sends the second texts and the marks");
-        questiontype m = Question(kMatching, QStringLiteral("Match"), {QStringLiteral("1"), QStringLiteral("2")});
+        questiontype m =
+            Question(kMatching, QStringLiteral("Match"), {QStringLiteral("1"), QStringLiteral("2")});
         m.ANM[1] = QStringLiteral("one");
         m.ANM[2] = QStringLiteral("two & more");
         m.TA[1] = 2;
         m.TA[2] = 1;
         m.TAFN = QStringLiteral("Arial");
         m.TAFS = 14;
-        const PostedQuestion q = OnlyQuestion(ReadPosting(PlainWriter().BuildTestPosting(OneQuestionTest(m)).text));
+        const PostedQuestion q =
+            OnlyQuestion(ReadPosting(PlainWriter().BuildTestPosting(OneQuestionTest(m)).text));
         EXPECT_EQ(q.kind, 2);
         EXPECT_EQ(q.matches, QStringList({"<font face=\"Arial,arial\" size=4>one</font>",
-                                           "<font face=\"Arial,arial\" size=4>two &amp; more</font>"}));
+                                          "<font face=\"Arial,arial\" size=4>two &amp; more</font>"}));
         EXPECT_EQ(q.matchMarks, QStringList({"2", "1"}));
     }
     {
@@ -185,7 +189,8 @@ TEST(TestPosting, QuestionKinds)
         e.PVIEW1 = 2;
         e.PVIEW2 = false;
         e.PVIEW3 = 1;
-        const PostedQuestion q = OnlyQuestion(ReadPosting(PlainWriter().BuildTestPosting(OneQuestionTest(e)).text));
+        const PostedQuestion q =
+            OnlyQuestion(ReadPosting(PlainWriter().BuildTestPosting(OneQuestionTest(e)).text));
         EXPECT_EQ(q.essay, QStringList({"T", "50", "4"}));
         EXPECT_EQ(q.view, QStringList({"2", "F", "1"}));
         EXPECT_EQ(q.exact, "F");
@@ -216,7 +221,8 @@ TEST(TestPosting, MathQuestionGivesOneBlockPerVersion)
         EXPECT_EQ(blocks[v].expected, answers[v]);
     }
     q.MRO3 = 0;
-    EXPECT_TRUE(ReadPosting(PlainWriter().BuildTestPosting(OneQuestionTest(q)).text).sections[0].questions.isEmpty());
+    EXPECT_TRUE(
+        ReadPosting(PlainWriter().BuildTestPosting(OneQuestionTest(q)).text).sections[0].questions.isEmpty());
 }
 
 TEST(TestPosting, PuzzleLayout)
@@ -238,7 +244,8 @@ TEST(TestPosting, PuzzleLayout)
         EXPECT_EQ(read.rows, 0);
     }
     q.CR_CCW = true;
-    const PostedQuestion read = OnlyQuestion(ReadPosting(PlainWriter().BuildTestPosting(OneQuestionTest(q)).text));
+    const PostedQuestion read =
+        OnlyQuestion(ReadPosting(PlainWriter().BuildTestPosting(OneQuestionTest(q)).text));
     EXPECT_EQ(read.rows, 5);
     EXPECT_EQ(read.columns, 6);
     const QList<QStringList> expected = {
@@ -256,7 +263,8 @@ TEST(TestPosting, AnswerFontSizeCodes)
                                          {12, 3}, {13, 3}, {11, 2}, {10, 2}, {8, 1},  {0, 1}};
     for (const auto& [size, code] : cases)
         EXPECT_EQ(AnswerFontSizeCode(size), code) << size;
-    EXPECT_EQ(AnswerFontTag("x", QStringLiteral("A\"B"), 12), "<font face=\"A&quot;B,arial\" size=3>x</font>");
+    EXPECT_EQ(AnswerFontTag("x", QStringLiteral("A\"B"), 12),
+              "<font face=\"A&quot;B,arial\" size=3>x</font>");
 }
 
 TEST(RewritePictureLinks, Table)
@@ -270,11 +278,14 @@ TEST(RewritePictureLinks, Table)
         QStringList listed;
     };
     const Case cases[] = {
-        {"two pictures counted in order", "<IMG SRC=\"/data/1.gif\" WIDTH=4 HEIGHT=5>a<IMG SRC=\"/data/2.gif\">",
+        {"two pictures counted in order",
+         "<IMG SRC=\"/data/1.gif\" WIDTH=4 HEIGHT=5>a<IMG SRC=\"/data/2.gif\">",
          "<IMG SRC=\"$$FNAMEPATH$$1.gif\" WIDTH=4 HEIGHT=5>a<IMG SRC=\"$$FNAMEPATH$$2.gif\">",
          {"/data/1.gif", "/data/2.gif"}},
-        {"a file this rendering did not write stays", "<IMG SRC=\"/etc/passwd\" WIDTH=1>",
-         "<IMG SRC=\"/etc/passwd\" WIDTH=1>", {}},
+        {"a file this rendering did not write stays",
+         "<IMG SRC=\"/etc/passwd\" WIDTH=1>",
+         "<IMG SRC=\"/etc/passwd\" WIDTH=1>",
+         {}},
         {"no closing bracket", "<IMG SRC=\"/data/1.gif\"", "<IMG SRC=\"/data/1.gif\"", {}},
         {"no closing quote before the bracket", "<IMG SRC=\"/data/1.gif>\"", "<IMG SRC=\"/data/1.gif>\"", {}},
         {"lower case is not a tag", "<img src=\"/data/1.gif\">", "<img src=\"/data/1.gif\">", {}},
@@ -301,6 +312,7 @@ TEST(TestPosting, PlainTextsAreEscapedAndRichTextsConverted)
     const PostedQuestion read = OnlyQuestion(ReadPosting(writer.BuildTestPosting(OneQuestionTest(q)).text));
     EXPECT_EQ(converted, QStringList{"{\\rtf1 yes}"});
     EXPECT_EQ(read.text, "Is 1 &lt; 2 &amp; 3 &gt; 2?");
-    EXPECT_EQ(read.answers, QStringList({"<font face=\"Times New Roman,arial\" size=2>yes<BR></font>",
-                                          "<font face=\"Times New Roman,arial\" size=2>&lt;b&gt;no&lt;/b&gt;</font>"}));
+    EXPECT_EQ(read.answers,
+              QStringList({"<font face=\"Times New Roman,arial\" size=2>yes<BR></font>",
+                           "<font face=\"Times New Roman,arial\" size=2>&lt;b&gt;no&lt;/b&gt;</font>"}));
 }

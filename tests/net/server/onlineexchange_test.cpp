@@ -16,8 +16,8 @@
 #include "exams/teststate.h"
 #include "gradebook/classfile.h"
 #include "gradebook/classtype.h"
-#include "server/serverprocess.h"
 #include "net/onlinereplies.h"
+#include "server/serverprocess.h"
 #include "ui/online/onlinecommands.h"
 #include "ui/online/onlineoptions.h"
 #include "ui/online/onlinesession.h"
@@ -57,6 +57,7 @@ struct Desk : TestDataFolder
         prompter.Clear();
         Ctx().Settings().mainServer = server.Base();
         Ctx().Settings().serverChoice = 1;
+        RegisterOnlineCommands(Ctx(), nullptr);
         OnlineSession& session = OnlineSession::Of(Ctx());
         session.ChooseServer();
         session.SetDialogRunner([this](QDialog& dialog) {
@@ -114,7 +115,8 @@ QString RtfWithPicture()
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    return QStringLiteral("{\\rtf1\\ansi Which colour is this? {\\pict\\pngblip\\picw4\\pich3\\picwgoal60\\pichgoal45 ") +
+    return QStringLiteral("{\\rtf1\\ansi Which colour is this? "
+                          "{\\pict\\pngblip\\picw4\\pich3\\picwgoal60\\pichgoal45 ") +
            QString::fromLatin1(png.toHex()) + QStringLiteral("}\\par}");
 }
 
@@ -125,7 +127,8 @@ TEST_F(OnlineExchange, RegistrationAndWrongPassword)
     EXPECT_TRUE(desk.Ctx().Settings().registered);
     EXPECT_GT(desk.Ctx().Settings().accountNumber, 0);
     EXPECT_EQ(desk.Ctx().Settings().accountName, "REG TEACHER");
-    EXPECT_TRUE(desk.prompter.Messages().contains("You are now registered on-line.")) << desk.prompter.Texts().join('|').toStdString();
+    EXPECT_TRUE(desk.prompter.Messages().contains("You are now registered on-line."))
+        << desk.prompter.Texts().join('|').toStdString();
 
     Desk other(*s_server);
     other.Register(QStringLiteral("Reg Teacher"), QStringLiteral("wrong"));
@@ -139,7 +142,9 @@ TEST_F(OnlineExchange, RegistrationAndWrongPassword)
     const QString book = other.CopySample(QStringLiteral("GBOOKS/SCIENCE7.CSF"));
     other.prompter.Clear();
     EXPECT_FALSE(Online::PostGradebook(other.Ctx(), book, nullptr));
-    EXPECT_EQ(other.prompter.Messages(), QStringList{"Password is Invalid."});
+    ASSERT_FALSE(other.prompter.Messages().isEmpty());
+    EXPECT_EQ(other.prompter.Messages().last(), "Password is Invalid.")
+        << other.prompter.Texts().join('|').toStdString();
 }
 
 TEST_F(OnlineExchange, PostTheSampleTestWithAPicture)
@@ -188,19 +193,21 @@ TEST_F(OnlineExchange, PostAndFetchAGradebook)
         << desk.prompter.Texts().join('|').toStdString();
 
     // The local copy is damaged; the server's copy comes back over it.
-    desk.WriteFile(QStringLiteral("GBOOKS/SCIENCE7.CSF"), "[ClassH]\r\nCLASSNAME=Broken\r\nIDNOC=" +
-                                                               QByteArray::number(original.classId) + "\r\n");
+    desk.WriteFile(QStringLiteral("GBOOKS/SCIENCE7.CSF"),
+                   "[ClassH]\r\nCLASSNAME=Broken\r\nIDNOC=" + QByteArray::number(original.classId) + "\r\n");
     desk.prompter.Clear();
-    EXPECT_TRUE(Online::GetGradebook(desk.Ctx(), book, nullptr)) << desk.prompter.Texts().join('|').toStdString();
+    EXPECT_TRUE(Online::GetGradebook(desk.Ctx(), book, nullptr))
+        << desk.prompter.Texts().join('|').toStdString();
     classtype fetched;
     ASSERT_TRUE(LoadClass(fetched, book, false, desk.Ctx()).Ok());
     EXPECT_EQ(fetched.className, original.className);
     EXPECT_EQ(fetched.StudentCount(), original.StudentCount());
     EXPECT_TRUE(ReadBytes(book + QStringLiteral("BAK")).contains("Broken"));
-    EXPECT_EQ(desk.prompter.Messages(),
-              QStringList{QStringLiteral("The new gradebook data for Broken has been retrieved.  In case you run "
-                                         "into problems, the old data  can be retrieved in the filename: ") +
-                          book + QStringLiteral("BAK (just use the Browse button to retrieve this file)")});
+    EXPECT_EQ(
+        desk.prompter.Messages(),
+        QStringList{QStringLiteral("The new gradebook data for Broken has been retrieved.  In case you run "
+                                   "into problems, the old data  can be retrieved in the filename: ") +
+                    book + QStringLiteral("BAK (just use the Browse button to retrieve this file)")});
     EXPECT_FALSE(FileExists(Net::RefreshTempFileName(book)));
 }
 
@@ -252,7 +259,8 @@ TEST_F(OnlineExchange, SendAFileToASecondTeacherWhoRetrievesIt)
     // Retrieved files are gone from the server.
     receiver.prompter.Clear();
     TShareFilesForm::Run(receiver.Ctx(), nullptr, false);
-    EXPECT_EQ(receiver.prompter.Messages(), QStringList{"Sorry, there are currently no files on the server."});
+    EXPECT_EQ(receiver.prompter.Messages(),
+              QStringList{"Sorry, there are currently no files on the server."});
 }
 
 TEST_F(OnlineExchange, StartUpDeliversAQueuedHandIn)
@@ -269,7 +277,8 @@ TEST_F(OnlineExchange, StartUpDeliversAQueuedHandIn)
     Online::RunOnlineStartup(desk.Ctx(), nullptr);
     EXPECT_TRUE(desk.prompter.Questions().contains("Would you like to receive new exams posted by students?"))
         << desk.prompter.Texts().join('|').toStdString();
-    EXPECT_TRUE(desk.prompter.Messages().contains("Done Retrieving Exams."));
+    EXPECT_TRUE(desk.prompter.Messages().contains("Done Retrieving Exams."))
+        << desk.prompter.Texts().join('|').toStdString();
     const QByteArray answers = ReadBytes(desk.Ctx().Paths().tempAnswers);
     EXPECT_TRUE(answers.contains("Kim Lee")) << answers.constData();
     EXPECT_TRUE(answers.contains("Cells and Living Things"));

@@ -25,7 +25,8 @@ QString RtfWithPicture()
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    return QStringLiteral("{\\rtf1\\ansi Which colour is this? {\\pict\\pngblip\\picw4\\pich3\\picwgoal60\\pichgoal45 ") +
+    return QStringLiteral("{\\rtf1\\ansi Which colour is this? "
+                          "{\\pict\\pngblip\\picw4\\pich3\\picwgoal60\\pichgoal45 ") +
            QString::fromLatin1(png.toHex()) + QStringLiteral("}\\par}");
 }
 
@@ -152,7 +153,8 @@ TEST(EveryKindPosting, MatchesTheCheckedTextAndSendsThePicture)
 
     globalsetuptype settings;
     settings.accountName = QStringLiteral("PAT");
-    const QString request = Net::PostExamRequest(settings, posting, {{QStringLiteral("Math 7"), 12}}, test, QString());
+    const QString request =
+        Net::PostExamRequest(settings, posting, {{QStringLiteral("Math 7"), 12}}, test, QString());
     EXPECT_TRUE(request.contains(QStringLiteral("&CLASSES=%08Math%207%0812&")));
     EXPECT_TRUE(request.contains(QStringLiteral("&GIFN1=1%2Egif&GIF1=GIF8")));
     EXPECT_TRUE(request.endsWith(QStringLiteral("&NUMGIFS=1")));

@@ -27,8 +27,8 @@
 
 namespace {
 
-const QString kConnectionFailed =
-    QStringLiteral("Sorry, connection failed to the internet.  Be sure you are connected to the Internet first.");
+const QString kConnectionFailed = QStringLiteral(
+    "Sorry, connection failed to the internet.  Be sure you are connected to the Internet first.");
 
 // A data folder whose program talks to a local server (or to a closed port).
 struct OnlineFolder : UiTestFolder
@@ -42,7 +42,10 @@ struct OnlineFolder : UiTestFolder
         Ctx().Settings().serverChoice = 1;
         OnlineSession::Of(Ctx()).ChooseServer();
     }
-    QByteArray LastBody() const { return server.requests.isEmpty() ? QByteArray() : server.requests.last().body; }
+    QByteArray LastBody() const
+    {
+        return server.requests.isEmpty() ? QByteArray() : server.requests.last().body;
+    }
 };
 
 void Fill(TOnlineOptions& dialog, const QString& name, const QString& password, const QString& validate)
@@ -65,7 +68,8 @@ TEST(Registration, ChecksTheEntriesFirst)
     };
     const Case cases[] = {
         {"passwords differ", "pat", "one", "two",
-         "Your two password entries do not match.  Please make sure you enter your password twice before saving."},
+         "Your two password entries do not match.  Please make sure you enter your password twice before "
+         "saving."},
         {"no name", " ", "one", "ONE ", "Please fill in your name."},
         {"no password", "pat", "", "", "Please fill in your password."},
     };
@@ -85,13 +89,16 @@ TEST(Registration, ChecksTheEntriesFirst)
 TEST(Registration, RegistersAndTakesTheAccountNumber)
 {
     OnlineFolder f;
-    f.server.replyBody = "<html>\t\r\nSUCCESS\r\n\t\x06" "CLASSID\x07" "42\x07</html>";
+    f.server.replyBody = "<html>\t\r\nSUCCESS\r\n\t\x06"
+                         "CLASSID\x07"
+                         "42\x07</html>";
     TOnlineOptions dialog(f.Ctx());
     Fill(dialog, QStringLiteral("pat doe  "), QStringLiteral("se=cret"), QStringLiteral("SE=CRET"));
     dialog.SchoolNameEdit()->setText(QStringLiteral("Hill & Dale"));
     f.prompter.ThenYes();
     EXPECT_TRUE(dialog.RegisterNow());
-    EXPECT_EQ(f.prompter.Questions(), QStringList{"Your use of Markwright requires free registration?  Continue?"});
+    EXPECT_EQ(f.prompter.Questions(),
+              QStringList{"Your use of Markwright requires free registration?  Continue?"});
     EXPECT_EQ(f.prompter.Messages(), QStringList{"You are now registered on-line."});
     const globalsetuptype& s = f.Ctx().Settings();
     EXPECT_TRUE(s.registered);
@@ -101,7 +108,8 @@ TEST(Registration, RegistersAndTakesTheAccountNumber)
     EXPECT_EQ(s.accountPassword, "SE=CRET");
     ASSERT_EQ(f.server.requests.size(), 1);
     const QByteArray body = f.LastBody();
-    EXPECT_TRUE(body.startsWith("FORMMODE=REGUSER&VER=1.66&WWWNAME=PAT DOE&WWWPASSWORD=SE\x05" "CRET&FULLNAME="));
+    EXPECT_TRUE(body.startsWith("FORMMODE=REGUSER&VER=1.66&WWWNAME=PAT DOE&WWWPASSWORD=SE\x05"
+                                "CRET&FULLNAME="));
     EXPECT_TRUE(body.contains("&SCHN=Hill \x04 Dale&"));
 
     TOnlineOptions again(f.Ctx());
@@ -174,9 +182,8 @@ TEST(OnlineSession, CancelStopsASilentTransferAndSaysNothing)
         status = box->StatusLabel()->text() + QLatin1Char('|') + box->ProgressLabel()->text();
         QTimer::singleShot(200, box->CancelButton(), &QPushButton::click);
     });
-    const Net::PostResult result =
-        session.Post(QStringLiteral("FORMMODE=GETSLIST"), Net::PostMode::Direct, QStringLiteral("Retrieving List Of Files"),
-                     nullptr);
+    const Net::PostResult result = session.Post(QStringLiteral("FORMMODE=GETSLIST"), Net::PostMode::Direct,
+                                                QStringLiteral("Retrieving List Of Files"), nullptr);
     EXPECT_EQ(result.outcome, Net::PostResult::Outcome::Cancelled);
     EXPECT_EQ(status, "Retrieving List Of Files|Processing Request...");
     EXPECT_TRUE(f.prompter.Texts().isEmpty());
@@ -194,10 +201,12 @@ TEST(OnlineSession, ConnectionFailureQuestions)
     };
     const Case cases[] = {
         {"no proxy set", false, true,
-         "Sorry, could not connect to the Internet.  Make sure you are connected. If you are connected, are you "
+         "Sorry, could not connect to the Internet.  Make sure you are connected. If you are connected, are "
+         "you "
          "using a proxy server (ie: you are using a firewall software)?"},
         {"proxy set", true, false,
-         "Sorry, could not connect to the Internet.  You have a proxy port setup.  Would you like to edit your "
+         "Sorry, could not connect to the Internet.  You have a proxy port setup.  Would you like to edit "
+         "your "
          "proxy settings?"},
     };
     for (const Case& c : cases) {
@@ -253,9 +262,10 @@ TEST(ShareFiles, ListAndRetrieval)
 {
     OnlineFolder f;
     f.Ctx().Settings().registered = true;
-    f.server.queuedBodies = {"\t-------------\r\n7\r\n1\r\nFractions quiz\r\nFrom ANN (account 1001)\r\nHello\r\nBye\r\n"
-                             "-------------\r\n9\r\n3\r\nReport card\r\nFrom BO\r\n\t",
-                             "\t[Main]\r\nTestName=Fractions\r\nNumberSections=0\r\n\t", "\tSUCCESS2\t"};
+    f.server.queuedBodies = {
+        "\t-------------\r\n7\r\n1\r\nFractions quiz\r\nFrom ANN (account 1001)\r\nHello\r\nBye\r\n"
+        "-------------\r\n9\r\n3\r\nReport card\r\nFrom BO\r\n\t",
+        "\t[Main]\r\nTestName=Fractions\r\nNumberSections=0\r\n\t", "\tSUCCESS2\t"};
     int shown = 0;
     OnlineSession::Of(f.Ctx()).SetDialogRunner([&](QDialog& dialog) {
         auto* form = qobject_cast<TShareFilesForm*>(&dialog);
@@ -266,9 +276,9 @@ TEST(ShareFiles, ListAndRetrieval)
         EXPECT_EQ(form->List()->count(), 2);
         EXPECT_EQ(form->Sender()->text(), "From ANN (account 1001)");
         form->RetrieveSelected();
-        EXPECT_EQ(f.prompter.Messages().value(0),
-                  "You did not select any files.  You need to check the file to retrieve by clicking the rectangular "
-                  "box on the left of the description.");
+        EXPECT_EQ(f.prompter.Messages().value(0), "You did not select any files.  You need to check the file "
+                                                  "to retrieve by clicking the rectangular "
+                                                  "box on the left of the description.");
         form->List()->item(0)->setCheckState(Qt::Checked);
         form->RetrieveSelected();
         EXPECT_EQ(form->List()->count(), 1);
