@@ -19,9 +19,11 @@ TEST(UiFolders, IncludesPointOneWay)
         {QStringLiteral("dispatch"), {QStringLiteral("dispatch")}},
         {QStringLiteral("richtext"), {QStringLiteral("richtext"), QStringLiteral("widgets")}},
         {QStringLiteral("io"), {QStringLiteral("io"), QStringLiteral("dispatch"), QStringLiteral("widgets")}},
+        {QStringLiteral("online"),
+         {QStringLiteral("online"), QStringLiteral("dispatch"), QStringLiteral("widgets")}},
         {QStringLiteral("main"),
          {QStringLiteral("main"), QStringLiteral("dispatch"), QStringLiteral("widgets"), QStringLiteral("io"),
-          QStringLiteral("richtext")}},
+          QStringLiteral("richtext"), QStringLiteral("online")}},
     };
     const QString root = QStringLiteral(MW_TEST_DATA_DIR "/../../src/ui");
     const QRegularExpression include(QStringLiteral("#include \"ui/([a-z]+)/"));

@@ -8,6 +8,17 @@
 #include "ui/widgets/selectfiledialog.h"
 
 #include <QGuiApplication>
+#include <QTabWidget>
+
+namespace {
+
+MainWindowLinks OnlineLinks(TTheMainForm& form)
+{
+    return {[&form](int page) { form.Pages()->setCurrentIndex(page); }, [&form] { form.RefillCurrentPage(); },
+            [&form] { form.SetVersionOutdated(true); }, [&form] { return form.OpenEditor(); }};
+}
+
+} // namespace
 
 WindowSet::WindowSet(AppContext& context, MessageBoxPrompter* prompter)
 {
@@ -32,5 +43,5 @@ void WindowSet::CreateAll(AppContext& context)
     m_selectTest = new TSelectTest(context, owner);
     m_selectFile = new TSelectReport(owner);
     RegisterImportCommands(context, owner);
-    RegisterOnlineCommands(context, owner);
+    RegisterOnlineCommands(context, owner, OnlineLinks(*m_mainForm));
 }

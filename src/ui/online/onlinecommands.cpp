@@ -17,7 +17,6 @@
 #include "net/onlinerequests.h"
 #include "net/reply.h"
 #include "ui/dispatch/featuredispatch.h"
-#include "ui/main/themainform.h"
 #include "ui/online/onlineoptions.h"
 #include "ui/online/onlinesession.h"
 #include "ui/online/postinghtml.h"
@@ -28,7 +27,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
-#include <QTabWidget>
 #include <QTimer>
 
 namespace Online {
@@ -48,18 +46,24 @@ void Tell(AppContext& context, const QString& message)
         Ask(context).Inform(message);
 }
 
-TTheMainForm* MainForm(QWidget* widget)
+// The main window's pages the operations show.
+enum MainPage { kExamsPage = 0, kGradebooksPage = 2 };
+
+struct LinksSlot
 {
-    for (QWidget* w = widget; w; w = w->parentWidget())
-        if (auto* form = qobject_cast<TTheMainForm*>(w))
-            return form;
-    return nullptr;
+    MainWindowLinks links;
+};
+const StateKey<LinksSlot> kMainWindowLinks{"online main window links"};
+
+const MainWindowLinks& Links(AppContext& context)
+{
+    return context.State(kMainWindowLinks).links;
 }
 
-void ShowMainPage(QWidget* parent, int page)
+void ShowMainPage(AppContext& context, int page)
 {
-    if (TTheMainForm* form = MainForm(parent))
-        form->Pages()->setCurrentIndex(page);
+    if (Links(context).showPage)
+        Links(context).showPage(page);
 }
 
 // The gradebook number and name, read quickly.
@@ -165,8 +169,8 @@ bool RetrieveHandedInExams(AppContext& context, QWidget* parent)
         Tell(context, stored.Error());
         return false;
     }
-    if (TTheMainForm* form = MainForm(parent))
-        form->RefillCurrentPage();
+    if (Links(context).refill)
+        Links(context).refill();
     Tell(context, QStringLiteral("Done Retrieving Exams."));
     return true;
 }
@@ -242,7 +246,7 @@ bool SendSupportMessage(AppContext& context, const QString& from, const QString&
         Net::SupportRequest(context.Settings(), from, subject, text), Net::PostMode::File, kSending, parent);
     const Net::ReplyOutcome outcome = Net::InterpretAction(body);
     Tell(context, outcome.message);
-    ShowMainPage(parent, TTheMainForm::ExamsPage);
+    ShowMainPage(context, kExamsPage);
     return outcome.success;
 }
 
@@ -261,7 +265,7 @@ bool RetrieveAdministrativeList(AppContext& context, QWidget* parent)
     const Status stored = Net::StoreAdministrativeList(context, body);
     if (!stored)
         Tell(context, stored.Error());
-    ShowMainPage(parent, TTheMainForm::GradebooksPage);
+    ShowMainPage(context, kGradebooksPage);
     return bool(stored);
 }
 
@@ -334,11 +338,11 @@ void CarryOut(AppContext& context, const Net::ExtraAction& action, QWidget* pare
         Online::RetrieveHandedInExams(context, parent);
         return;
     case Kind::ShowMainPage:
-        Online::ShowMainPage(parent, action.page);
+        Online::ShowMainPage(context, action.page);
         return;
     case Kind::ShowOldVersionLink:
-        if (TTheMainForm* form = Online::MainForm(parent))
-            form->SetVersionOutdated(true);
+        if (Online::Links(context).versionOutdated)
+            Online::Links(context).versionOutdated();
         return;
     case Kind::ShowLatestVersion:
         return;
@@ -352,18 +356,20 @@ FeatureResult Done(bool done)
 
 } // namespace
 
-void RegisterOnlineCommands(AppContext& context, QWidget* owner)
+void RegisterOnlineCommands(AppContext& context, QWidget* owner, MainWindowLinks links)
 {
+    context.State(Online::kMainWindowLinks).links = std::move(links);
     OnlineSession& session = OnlineSession::Of(context);
     QPointer<QWidget> window = owner;
     session.SetActionHandler([&context, window](const Net::ExtraAction& action, QWidget* parent) {
         CarryOut(context, action, parent ? parent : window.data());
     });
-    session.SetEditorState([window] {
+    session.SetEditorState([&context] {
         OnlineSession::EditorState state;
-        if (auto* form = qobject_cast<TTheMainForm*>(window.data()); form && form->OpenEditor()) {
+        const auto& openEditor = Online::Links(context).openEditor;
+        if (QWidget* editor = openEditor ? openEditor() : nullptr) {
             state.editorOpen = true;
-            state.gradebookEditorOpen = form->OpenEditor()->inherits("TStudentEditor");
+            state.gradebookEditorOpen = editor->inherits("TStudentEditor");
         }
         return state;
     });

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class AppContext;
 class QWidget;
@@ -36,8 +37,20 @@ void RunOnlineStartup(AppContext& context, QWidget* mainWindow);
 
 } // namespace Online
 
+// What the server's commands and the operations ask of the main window.
+struct MainWindowLinks
+{
+    std::function<void(int page)> showPage;
+    // The graded exams came in: the page shown is filled again.
+    std::function<void()> refill;
+    // The server says this version is far behind.
+    std::function<void()> versionOutdated;
+    // The editor the main window is hidden for, if any.
+    std::function<QWidget*()> openEditor;
+};
+
 // Registers the online operations with the dispatch point and lets the
 // server's commands reach the main window `owner`.
-void RegisterOnlineCommands(AppContext& context, QWidget* owner);
+void RegisterOnlineCommands(AppContext& context, QWidget* owner, MainWindowLinks links = {});
 // Runs the online start-up shortly after `mainWindow` is first shown.
 void ScheduleOnlineStartup(AppContext& context, QWidget* mainWindow);

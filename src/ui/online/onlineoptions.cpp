@@ -31,6 +31,7 @@ QLineEdit* AddField(QFormLayout* form, const QString& label, const QString& valu
 {
     auto* edit = new QLineEdit(value);
     edit->setObjectName(name);
+    edit->setMinimumWidth(240);
     form->addRow(label, edit);
     return edit;
 }
@@ -55,6 +56,7 @@ TOnlineOptions::TOnlineOptions(AppContext& context, QWidget* parent) : QDialog(p
 
     auto* columns = new QHBoxLayout;
     auto* account = new QFormLayout;
+    account->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     m_name = AddField(account, QStringLiteral("Name:"), s.accountName, QStringLiteral("name"));
     m_password =
         AddField(account, QStringLiteral("Password:"), s.accountPassword, QStringLiteral("password"));
@@ -88,6 +90,7 @@ TOnlineOptions::TOnlineOptions(AppContext& context, QWidget* parent) : QDialog(p
         m_server[choice]->setObjectName(QStringLiteral("server%1").arg(choice));
         group->addButton(m_server[choice], choice);
         m_serverAddress[choice] = new QLineEdit(addresses[choice], servers);
+        m_serverAddress[choice]->setMinimumWidth(200);
         m_serverAddress[choice]->setObjectName(QStringLiteral("serverAddress%1").arg(choice));
         serverLayout->addRow(m_server[choice], m_serverAddress[choice]);
     }
