@@ -69,37 +69,53 @@ void Startup(ModeCall& call)
     Fixed(call, call.account);
     call.reply.Command("LMWV", QString::number(call.config.latestVersion));
 
-    // The program reports the last hand-in it merged; those are kept no longer.
+    // The program reports the last hand-in it merged; those are kept no
+    // longer. One read answers every question of the start-up, so a start-up
+    // with nothing to forget writes nothing.
     bool ok = false;
-    const qint64 lastMerged = call.form.Bytes("LELNUM").trimmed().toLongLong(&ok);
-    if (ok && lastMerged > 0) {
+    qint64 lastMerged = call.form.Bytes("LELNUM").trimmed().toLongLong(&ok);
+    if (!ok)
+        lastMerged = 0;
+    Sql pending(
+        db,
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM handins WHERE account_id = ? AND exam_number <= ?),"
+                       " (SELECT COUNT(*) FROM handins WHERE account_id = ? AND exam_number > ?),"
+                       " (SELECT COUNT(*) FROM enrollments WHERE account_id = ? AND id > ?),"
+                       " (SELECT COUNT(*) FROM shared_files WHERE account_id = ?),"
+                       " (SELECT COUNT(*) FROM gradebooks WHERE account_id = ? AND edited_online = 1)"),
+        {id, lastMerged, id, lastMerged, id, call.account.enrollmentStamp, id, id});
+    if (!pending.Exec() || !pending.Next())
+        return;
+    const qint64 merged = pending.Int(0);
+    const qint64 exams = pending.Int(1);
+    const qint64 enrolled = pending.Int(2);
+    const qint64 shared = pending.Int(3);
+    const qint64 edited = pending.Int(4);
+    if (merged > 0) {
+        Transaction tx(db);
         Sql forget(db, QStringLiteral("DELETE FROM handins WHERE account_id = ? AND exam_number <= ?"),
                    {id, lastMerged});
-        forget.Exec();
+        if (forget.Exec())
+            tx.Commit();
     }
-    Sql exams(db, QStringLiteral("SELECT COUNT(*) FROM handins WHERE account_id = ?"), {id});
-    if (exams.Exec() && exams.Next() && exams.Int(0) > 0)
+    if (exams > 0)
         call.reply.Command("GEX");
-
-    Sql enrolled(db, QStringLiteral("SELECT COUNT(*) FROM enrollments WHERE account_id = ? AND id > ?"),
-                 {id, call.account.enrollmentStamp});
-    if (enrolled.Exec() && enrolled.Next() && enrolled.Int(0) > 0)
+    if (enrolled > 0)
         call.reply.Command("ENR");
-
-    Sql shared(db, QStringLiteral("SELECT COUNT(*) FROM shared_files WHERE account_id = ?"), {id});
-    if (shared.Exec() && shared.Next() && shared.Int(0) > 0)
+    if (shared > 0)
         call.reply.Command("SHAREF");
-
-    Sql edited(db,
-               QStringLiteral("SELECT class_number FROM gradebooks WHERE account_id = ? AND edited_online = 1"
-                              " ORDER BY class_number"),
-               {id});
-    QStringList numbers;
-    if (edited.Exec())
-        while (edited.Next())
-            numbers.append(edited.Text(0));
-    if (!numbers.isEmpty())
+    if (edited > 0) {
+        Sql classes(
+            db,
+            QStringLiteral("SELECT class_number FROM gradebooks WHERE account_id = ? AND edited_online = 1"
+                           " ORDER BY class_number"),
+            {id});
+        QStringList numbers;
+        if (classes.Exec())
+            while (classes.Next())
+                numbers.append(classes.Text(0));
         call.reply.Command("EDCLASS", numbers.join(QLatin1Char(',')));
+    }
 }
 
 void AnswerEditedClasses(ModeCall& call)

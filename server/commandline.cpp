@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <pthread.h>
 #include <thread>
@@ -182,6 +183,24 @@ int Serve(const QStringList& arguments)
     return 0;
 }
 
+// Opens the database of the options, stores through `store` for the
+// account of --account and prints the number it gives.
+int StoreAndPrint(const QCommandLineParser& parser, const QString& what,
+                  const std::function<std::optional<qint64>(Database&, qint64)>& store)
+{
+    const QString dataFolder =
+        parser.isSet(QStringLiteral("data")) ? parser.value(QStringLiteral("data")) : DefaultDataFolder();
+    int exitCode = 0;
+    std::unique_ptr<Database> db = OpenDatabase(parser, dataFolder, exitCode);
+    if (!db)
+        return exitCode;
+    const std::optional<qint64> number = store(*db, parser.value(QStringLiteral("account")).toLongLong());
+    if (!number)
+        return Fail(QStringLiteral("the %1 was not stored (is the account number right?)").arg(what));
+    Print(stdout, QString::number(*number));
+    return 0;
+}
+
 // "3" or "QN3" or "QNAME_QN3_2" all name the response key the pages write.
 QString ResponseKey(const QString& key)
 {
@@ -228,18 +247,8 @@ int HandInCommand(const QStringList& arguments)
     }
     if (handIn.testName.isEmpty() || handIn.student.isEmpty() || !parser.isSet(QStringLiteral("account")))
         return Fail(QStringLiteral("handin needs --account, --test and --student"));
-    const QString dataFolder =
-        parser.isSet(QStringLiteral("data")) ? parser.value(QStringLiteral("data")) : DefaultDataFolder();
-    int exitCode = 0;
-    std::unique_ptr<Database> db = OpenDatabase(parser, dataFolder, exitCode);
-    if (!db)
-        return exitCode;
-    const std::optional<qint64> number =
-        StoreHandIn(*db, parser.value(QStringLiteral("account")).toLongLong(), handIn);
-    if (!number)
-        return Fail(QStringLiteral("the hand-in was not stored (is the account number right?)"));
-    Print(stdout, QString::number(*number));
-    return 0;
+    return StoreAndPrint(parser, QStringLiteral("hand-in"),
+                         [&](Database& db, qint64 account) { return StoreHandIn(db, account, handIn); });
 }
 
 int EnrollCommand(const QStringList& arguments)
@@ -263,18 +272,9 @@ int EnrollCommand(const QStringList& arguments)
     if (enrollment.name.isEmpty() || enrollment.classNumber.isEmpty() ||
         !parser.isSet(QStringLiteral("account")))
         return Fail(QStringLiteral("enroll needs --account, --class and --name"));
-    const QString dataFolder =
-        parser.isSet(QStringLiteral("data")) ? parser.value(QStringLiteral("data")) : DefaultDataFolder();
-    int exitCode = 0;
-    std::unique_ptr<Database> db = OpenDatabase(parser, dataFolder, exitCode);
-    if (!db)
-        return exitCode;
-    const std::optional<qint64> stamp =
-        StoreEnrollment(*db, parser.value(QStringLiteral("account")).toLongLong(), enrollment);
-    if (!stamp)
-        return Fail(QStringLiteral("the enrollment was not stored (is the account number right?)"));
-    Print(stdout, QString::number(*stamp));
-    return 0;
+    return StoreAndPrint(parser, QStringLiteral("enrollment"), [&](Database& db, qint64 account) {
+        return StoreEnrollment(db, account, enrollment);
+    });
 }
 
 } // namespace

@@ -203,7 +203,14 @@ QString Sql::Error() const
     return m_query.lastError().text();
 }
 
-Transaction::Transaction(Database& db) : m_connection(db.Connection())
+std::unique_lock<std::mutex> Database::WriterTurn()
+{
+    if (IsPostgres())
+        return std::unique_lock<std::mutex>();
+    return std::unique_lock<std::mutex>(m_writer);
+}
+
+Transaction::Transaction(Database& db) : m_turn(db.WriterTurn()), m_connection(db.Connection())
 {
     m_open = m_connection.transaction();
 }
@@ -219,7 +226,10 @@ bool Transaction::Commit()
     if (!m_open)
         return false;
     m_open = false;
-    return m_connection.commit();
+    const bool committed = m_connection.commit();
+    if (m_turn.owns_lock())
+        m_turn.unlock();
+    return committed;
 }
 
 } // namespace Server

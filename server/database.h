@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <initializer_list>
+#include <mutex>
 #include <optional>
 
 // The server's storage: one schema on SQLite or PostgreSQL through QtSql.
@@ -50,11 +51,16 @@ public:
 
     int SchemaVersion();
 
+    // SQLite takes one writer at a time and makes the others sleep and
+    // retry; writers of this process queue here instead.
+    std::unique_lock<std::mutex> WriterTurn();
+
 private:
     Status Migrate();
 
     DatabaseTarget m_target;
     QString m_prefix;
+    std::mutex m_writer;
 };
 
 // A prepared statement on this thread's connection with positional values.
@@ -89,6 +95,7 @@ public:
     bool Commit();
 
 private:
+    std::unique_lock<std::mutex> m_turn;
     QSqlDatabase m_connection;
     bool m_open = false;
 };

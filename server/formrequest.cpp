@@ -66,21 +66,21 @@ int EscapedByte(char c)
 
 QByteArray DecodeFormValue(const QByteArray& raw)
 {
-    QByteArray out;
-    out.reserve(raw.size());
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const char c = raw[i];
+    QByteArray out(raw.size(), Qt::Uninitialized);
+    char* dst = out.data();
+    const char* src = raw.constData();
+    const qsizetype size = raw.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char c = src[i];
         if (c == '+') {
-            out.append(' ');
-        } else if (c == '%' && i + 2 < raw.size() && HexValue(raw[i + 1]) >= 0 && HexValue(raw[i + 2]) >= 0) {
-            out.append(char(HexValue(raw[i + 1]) * 16 + HexValue(raw[i + 2])));
+            c = ' ';
+        } else if (c == '%' && i + 2 < size && HexValue(src[i + 1]) >= 0 && HexValue(src[i + 2]) >= 0) {
+            c = char(HexValue(src[i + 1]) * 16 + HexValue(src[i + 2]));
             i += 2;
-        } else {
-            out.append(c);
         }
+        *dst++ = FromControlMask(c);
     }
-    for (char& b : out)
-        b = FromControlMask(b);
+    out.resize(dst - out.constData());
     return out;
 }
 

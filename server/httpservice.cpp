@@ -89,6 +89,9 @@ void HttpService::Configure(httplib::Server& server, bool tls)
     // but not kept; beyond four times the cap the connection is refused.
     const qint64 cap = m_config.maxBodyBytes;
     server.set_payload_max_length(size_t(cap) * 4 + 1024 * 1024);
+    // Replies are small and written in pieces; without this each waits for
+    // the client's delayed acknowledgement.
+    server.set_tcp_nodelay(true);
     server.set_keep_alive_max_count(1000);
     server.set_keep_alive_timeout(5);
     server.set_read_timeout(60);
@@ -104,6 +107,9 @@ void HttpService::Configure(httplib::Server& server, bool tls)
         QElapsedTimer timer;
         timer.start();
         QByteArray body;
+        const qint64 announced =
+            QByteArray::fromStdString(req.get_header_value("Content-Length")).toLongLong();
+        body.reserve(qsizetype(qBound<qint64>(0, announced, cap)));
         qint64 received = 0;
         bool tooLarge = false;
         reader([&](const char* data, size_t length) {

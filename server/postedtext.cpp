@@ -32,7 +32,18 @@ QList<QPair<QString, QString>> ParseClassList(const QByteArray& bytes)
 
 std::optional<QString> PostedTestName(const QByteArray& posting)
 {
-    const QList<QByteArray> lines = DocumentLines(posting);
+    // Only the first five lines matter; the rest of a posting is large.
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    while (lines.size() < 5 && start < posting.size()) {
+        qsizetype end = start;
+        while (end < posting.size() && posting[end] != '\r' && posting[end] != '\n')
+            ++end;
+        lines.append(posting.mid(start, end - start));
+        if (end + 1 < posting.size() && posting[end] == '\r' && posting[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
     if (lines.size() < 5 || lines[0] != "-------------" || lines[1] != "ISTEST:")
         return std::nullopt;
     const QString name = Cp1252(lines[3]).trimmed();
