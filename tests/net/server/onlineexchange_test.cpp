@@ -285,3 +285,14 @@ TEST_F(OnlineExchange, StartUpDeliversAQueuedHandIn)
 }
 
 } // namespace
+
+// The first-try server on this machine: HTTPS with a self-signed certificate.
+TEST(OnlineExchangeSelfSigned, RegistersWithTheServerOnThisMachine)
+{
+    ServerProcess server(Backend::Sqlite, {QStringLiteral("--self-signed")});
+    ASSERT_TRUE(server.Error().isEmpty()) << qPrintable(server.Error());
+    ASSERT_TRUE(server.Base().startsWith(QLatin1String("https://127.0.0.1:"))) << qPrintable(server.Base());
+    Desk desk(server);
+    desk.Register(QStringLiteral("Secure"), QStringLiteral("pw"));
+    EXPECT_TRUE(desk.Ctx().Settings().registered) << desk.prompter.Texts().join('|').toStdString();
+}
