@@ -17,6 +17,7 @@
 #include "ui/main/appicon.h"
 #include "ui/main/themainform.h"
 #include "ui/main/windowset.h"
+#include "ui/online/onlinecommands.h"
 #include "ui/questioneditor/questioneditorpictures.h"
 #include "ui/widgets/messageboxprompter.h"
 
@@ -277,6 +278,7 @@ int main(int argc, char* argv[])
     }
     QWidget& mainWindow = windows.MainForm();
     mainWindow.show();
+    ScheduleOnlineStartup(context, &mainWindow);
     instance.SetHandler([&context, &mainWindow](const QStringList& handed) {
         QWidget* front = FrontWindow(mainWindow);
         BringToFront(front);

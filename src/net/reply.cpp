@@ -162,6 +162,30 @@ ReplyData ReadReplyData(const QByteArray& body)
     return data;
 }
 
+QList<QList<QByteArray>> ReadReplyZones(const QByteArray& body)
+{
+    QList<QList<QByteArray>> zones;
+    QList<QByteArray> current;
+    LineSplitter splitter;
+    bool inZone = false;
+    QByteArray line;
+    for (const char b : body) {
+        if (b == kTab) {
+            const QByteArray pending = splitter.TakePending();
+            if (inZone) {
+                if (!pending.isEmpty())
+                    current.append(pending);
+                zones.append(current);
+                current.clear();
+            }
+            inZone = !inZone;
+        } else if (inZone && splitter.Feed(b, line)) {
+            current.append(line);
+        }
+    }
+    return zones;
+}
+
 QString FindReplyToken(const QByteArray& body, const QStringList& tokens)
 {
     for (const QByteArray& line : ReadReplyData(body).lines)

@@ -51,6 +51,8 @@ struct ReplyData
     bool Complete() const { return tabs > 0 && tabs % 2 == 0; }
 };
 ReplyData ReadReplyData(const QByteArray& body);
+// The lines of each data zone that was closed, zone by zone.
+QList<QList<QByteArray>> ReadReplyZones(const QByteArray& body);
 
 // The first data-zone line that equals one of the tokens exactly; empty when
 // none does.

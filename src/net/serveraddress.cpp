@@ -119,6 +119,11 @@ bool MaySendCredentials(const QUrl& address)
         return true;
     if (address.scheme() != QLatin1String("http"))
         return false;
+    return IsLoopbackHost(address);
+}
+
+bool IsLoopbackHost(const QUrl& address)
+{
     if (address.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;
     const QHostAddress host(address.host());

@@ -56,5 +56,7 @@ std::optional<QString> AcceptScriptPath(const QString& argument);
 
 // Account credentials go only over HTTPS or to this machine.
 bool MaySendCredentials(const QUrl& address);
+// "localhost" or a loopback address: traffic that never leaves this machine.
+bool IsLoopbackHost(const QUrl& address);
 
 } // namespace Net

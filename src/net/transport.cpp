@@ -80,6 +80,12 @@ PostTransfer::PostTransfer(QNetworkAccessManager& client, const QUrl& address, c
     connect(m_reply, &QNetworkReply::uploadProgress, this, &PostTransfer::OnProgress);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &PostTransfer::OnDownload);
     connect(m_reply, &QNetworkReply::finished, this, &PostTransfer::OnReplyFinished);
+    // A server on this machine (the one a first try starts, with a
+    // self-signed certificate) is trusted as plain HTTP to it is: nothing
+    // between the two can read or change the traffic.
+    if (IsLoopbackHost(address))
+        connect(m_reply, &QNetworkReply::sslErrors, m_reply,
+                [reply = m_reply.data()] { reply->ignoreSslErrors(); });
 
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
@@ -156,6 +162,7 @@ void PostTransfer::OnReplyFinished()
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (m_reply->error() != QNetworkReply::NoError) {
         result.error = m_reply->errorString();
+        result.hostNotFound = m_reply->error() == QNetworkReply::HostNotFoundError;
     } else if (status >= 300 && status < 400) {
         result.error = QStringLiteral("The server sent the request elsewhere (HTTP %1); it was not followed.")
                            .arg(status);

@@ -54,6 +54,8 @@ struct PostResult
     Outcome outcome = Outcome::Failed;
     QByteArray body;
     QString error;
+    // Failed because the server's name could not be looked up.
+    bool hostNotFound = false;
 
     bool Ok() const { return outcome == Outcome::Ok; }
     // Ok, or Failure with the error text.

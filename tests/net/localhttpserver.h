@@ -23,6 +23,8 @@ public:
 
     QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n";
     QByteArray replyBody;
+    // Bodies for the next requests, one each, before replyBody is used.
+    QList<QByteArray> queuedBodies;
     bool silent = false;
     bool announceLength = true; // false: the body ends when the connection closes
     QList<Request> requests;
@@ -70,6 +72,7 @@ private:
         requests.append(request);
         if (silent)
             return;
+        const QByteArray replyBody = queuedBodies.isEmpty() ? this->replyBody : queuedBodies.takeFirst();
         const QByteArray lengthLine = announceLength
                                           ? "Content-Length: " + QByteArray::number(replyBody.size()) + "\r\n"
                                           : QByteArray();

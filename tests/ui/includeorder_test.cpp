@@ -19,6 +19,8 @@ TEST(UiFolders, IncludesPointOneWay)
         {QStringLiteral("dispatch"), {QStringLiteral("dispatch")}},
         {QStringLiteral("richtext"), {QStringLiteral("richtext"), QStringLiteral("widgets")}},
         {QStringLiteral("io"), {QStringLiteral("io"), QStringLiteral("dispatch"), QStringLiteral("widgets")}},
+        {QStringLiteral("online"),
+         {QStringLiteral("online"), QStringLiteral("dispatch"), QStringLiteral("widgets")}},
         {QStringLiteral("questioneditor"),
          {QStringLiteral("questioneditor"), QStringLiteral("richtext"), QStringLiteral("widgets")}},
         {QStringLiteral("testeditor"),
@@ -39,7 +41,7 @@ TEST(UiFolders, IncludesPointOneWay)
         {QStringLiteral("main"),
          {QStringLiteral("main"), QStringLiteral("dispatch"), QStringLiteral("widgets"), QStringLiteral("io"),
           QStringLiteral("richtext"), QStringLiteral("reports"), QStringLiteral("gradebook"),
-          QStringLiteral("testeditor"), QStringLiteral("seating")}},
+          QStringLiteral("testeditor"), QStringLiteral("seating"), QStringLiteral("online")}},
     };
     const QString root = QStringLiteral(MW_TEST_DATA_DIR "/../../src/ui");
     const QRegularExpression include(QStringLiteral("#include \"ui/([a-z]+)/"));

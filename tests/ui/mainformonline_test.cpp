@@ -306,8 +306,9 @@ TEST(MainFormSideBar, EveryItemDoesSomethingVisible)
         {"Edit Import/Export Drivers", Feature::EditDrivers, nullptr},
         {"Help Contents", Feature::Count, "/cgibin/runhelp.cgi?HLPN=1"},
         {"FAQ", Feature::Count, "/faq.htm"},
-        {"Logon to WWW Teacher Account", Feature::Count,
-         "/cgibin/mw2.cgi?FORMMODE=TMENU&VER=1.66&WWWNAME=PAT%20DOE"},
+        // Opened with a one-time token from the chosen server; none answers
+        // here, so the page asks for the logon itself.
+        {"Logon to WWW Teacher Account", Feature::Count, "/cgibin/mw2.cgi?FORMMODE=TMENU"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -318,6 +319,8 @@ TEST(MainFormSideBar, EveryItemDoesSomethingVisible)
             f.Ctx().Settings().registered = true;
             f.Ctx().Settings().accountName = QStringLiteral("PAT DOE");
             f.Ctx().Settings().accountPassword = QStringLiteral("SECRET");
+            const QString server = QStringLiteral("https://127.0.0.1:9");
+            f.Ctx().Settings().mainServer = server;
             QStringList opened;
             f.Ctx().SetLauncher([&](const QString&, const QStringList& arguments) {
                 opened << arguments;
@@ -329,7 +332,8 @@ TEST(MainFormSideBar, EveryItemDoesSomethingVisible)
             ASSERT_NE(button, nullptr);
             button->click();
             if (c.feature == Feature::Count) {
-                EXPECT_EQ(opened, QStringList{site + QString::fromLatin1(c.address)});
+                const bool onServer = QString::fromLatin1(c.address).contains(QStringLiteral("FORMMODE"));
+                EXPECT_EQ(opened, QStringList{(onServer ? server : site) + QString::fromLatin1(c.address)});
                 for (const QString& address : opened)
                     EXPECT_FALSE(address.contains(QStringLiteral("SECRET")));
             } else if (available) {

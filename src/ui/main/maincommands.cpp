@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "ui/main/cataloguecommands.h"
+#include "ui/online/onlinecommands.h"
 
 #include <QUrl>
 #include <QWidget>
@@ -33,10 +34,6 @@ void MainCommands::LogonToTeacherAccount()
     if (!CatalogueCommands::EnsureOnlineAccount(m_context, m_window))
         return;
     // The password never travels in an address (it would stay in the
-    // browser's history); the server's page asks for it.
-    const QString address = FeatureDispatch::Of(m_context).SiteAddress(m_context) + Build::kFormHandlerPath +
-                            QStringLiteral("?FORMMODE=TMENU&VER=") + Build::kVersion +
-                            QStringLiteral("&WWWNAME=") +
-                            QString::fromLatin1(QUrl::toPercentEncoding(m_context.Settings().accountName));
-    OpenInBrowser(m_context, address);
+    // browser's history): the page opens with a one-time token.
+    Online::OpenAccountPage(m_context, QStringLiteral("TMENU"), m_window);
 }

@@ -4,6 +4,7 @@
 #include "ui/io/importwordcommand.h"
 #include "ui/main/selecttest.h"
 #include "ui/main/themainform.h"
+#include "ui/online/onlinecommands.h"
 #include "ui/reports/reportsform.h"
 #include "ui/seating/seatingcommands.h"
 #include "ui/testeditor/testeditorcommands.h"
@@ -11,6 +12,17 @@
 #include "ui/widgets/selectfiledialog.h"
 
 #include <QGuiApplication>
+#include <QTabWidget>
+
+namespace {
+
+MainWindowLinks OnlineLinks(TTheMainForm& form)
+{
+    return {[&form](int page) { form.Pages()->setCurrentIndex(page); }, [&form] { form.RefillCurrentPage(); },
+            [&form] { form.SetVersionOutdated(true); }, [&form] { return form.OpenEditor(); }};
+}
+
+} // namespace
 
 WindowSet::WindowSet(AppContext& context, MessageBoxPrompter* prompter)
 {
@@ -39,4 +51,5 @@ void WindowSet::CreateAll(AppContext& context)
     RegisterReports(context, owner);
     RegisterSeatingChart(context, owner);
     RegisterTestEditor(context, owner, [this](QWidget* over) { m_selectTest->ShowFor(over); });
+    RegisterOnlineCommands(context, owner, OnlineLinks(*m_mainForm));
 }

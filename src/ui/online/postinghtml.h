@@ -1,0 +1,10 @@
+#pragma once
+
+#include "net/testposting.h"
+
+class AppContext;
+
+// The test posting with the program's rich-text component: RTF becomes HTML
+// through the rich-text library, whose pictures are written as numbered GIF
+// files in the data folder (the numbering starts again for every posting).
+Net::TestPostingWriter RichTextPostingWriter(AppContext& context);
