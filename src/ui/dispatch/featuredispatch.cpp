@@ -134,6 +134,10 @@ QString FeatureTitle(Feature feature)
         return QStringLiteral("The import/export driver editor");
     case Feature::ImportWordDocument:
         return QStringLiteral("Importing a Word document as an exam");
+    case Feature::PrintTest:
+        return QStringLiteral("Printing a test");
+    case Feature::AddExamToGradebook:
+        return QStringLiteral("Adding an exam to a gradebook");
     case Feature::ConfirmClose:
     case Feature::StopServerConnection:
     case Feature::Count:

@@ -42,6 +42,9 @@ enum class Feature {
     Export,
     EditDrivers,
     ImportWordDocument,
+    // Test commands of the test editor
+    PrintTest,
+    AddExamToGradebook,
     // Steps of the close that other parts take part in; missing ones are
     // skipped without a word.
     ConfirmClose,
@@ -201,6 +204,17 @@ struct ImportWordDocumentRequest
 {
     static constexpr Feature kFeature = Feature::ImportWordDocument;
 };
+// Printing the current test (its versions and answer keys).
+struct PrintTestRequest
+{
+    static constexpr Feature kFeature = Feature::PrintTest;
+};
+// Adds the current test as an exam column of a gradebook.
+struct AddExamToGradebookRequest
+{
+    static constexpr Feature kFeature = Feature::AddExamToGradebook;
+    QString testName;
+};
 // May refuse the close (FeatureResult::done false).
 struct ConfirmCloseRequest
 {
@@ -212,14 +226,16 @@ struct StopServerConnectionRequest
 };
 
 // One alternative per Feature, in the order of the enumeration.
-using FeatureRequest = std::variant<
-    NewTestRequest, OpenTestRequest, SwitchTestRequest, NewGradebookRequest, OpenGradebookRequest,
-    NewReportRequest, OpenReportRequest, NewLessonPlanRequest, OpenLessonPlanRequest, OpenGradedExamsRequest,
-    RegistrationRequest, PostTestRequest, SendFileRequest, RetrieveHandedInExamsRequest, PostGradebookRequest,
-    CheckEnrollmentsRequest, GetGradebookRequest, SendEmailRequest, EmailPasswordsRequest,
-    SupportMessageRequest, RetrieveAdministrativeListRequest, BackupToServerRequest, BackupToDiskRequest,
-    ListServerBackupsRequest, RestoreFromDiskRequest, SaveOnlyToServerRequest, ImportRequest, ExportRequest,
-    EditDriversRequest, ImportWordDocumentRequest, ConfirmCloseRequest, StopServerConnectionRequest>;
+using FeatureRequest =
+    std::variant<NewTestRequest, OpenTestRequest, SwitchTestRequest, NewGradebookRequest,
+                 OpenGradebookRequest, NewReportRequest, OpenReportRequest, NewLessonPlanRequest,
+                 OpenLessonPlanRequest, OpenGradedExamsRequest, RegistrationRequest, PostTestRequest,
+                 SendFileRequest, RetrieveHandedInExamsRequest, PostGradebookRequest, CheckEnrollmentsRequest,
+                 GetGradebookRequest, SendEmailRequest, EmailPasswordsRequest, SupportMessageRequest,
+                 RetrieveAdministrativeListRequest, BackupToServerRequest, BackupToDiskRequest,
+                 ListServerBackupsRequest, RestoreFromDiskRequest, SaveOnlyToServerRequest, ImportRequest,
+                 ExportRequest, EditDriversRequest, ImportWordDocumentRequest, PrintTestRequest,
+                 AddExamToGradebookRequest, ConfirmCloseRequest, StopServerConnectionRequest>;
 
 namespace FeatureRequestOrder {
 template <size_t... I> constexpr bool Matches(std::index_sequence<I...>)

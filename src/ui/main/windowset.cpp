@@ -3,6 +3,7 @@
 #include "ui/io/importwordcommand.h"
 #include "ui/main/selecttest.h"
 #include "ui/main/themainform.h"
+#include "ui/printing/printtest.h"
 #include "ui/widgets/messageboxprompter.h"
 #include "ui/widgets/selectfiledialog.h"
 
@@ -31,4 +32,5 @@ void WindowSet::CreateAll(AppContext& context)
     m_selectTest = new TSelectTest(context, owner);
     m_selectFile = new TSelectReport(owner);
     RegisterImportCommands(context, owner);
+    RegisterPrinting(context, owner);
 }
