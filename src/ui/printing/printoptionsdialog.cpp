@@ -17,28 +17,31 @@ PrintOptionsDialog::PrintOptionsDialog(const PrintOptions& defaults, std::functi
 {
     setWindowTitle(QStringLiteral("Print Options"));
     auto* layout = new QVBoxLayout(this);
+    // A titled box of the dialog; its widgets are stacked.
+    const auto group = [this, layout](const QString& title) {
+        auto* box = new QGroupBox(title, this);
+        layout->addWidget(box);
+        return new QVBoxLayout(box);
+    };
 
-    auto* copiesBox = new QGroupBox(QStringLiteral("Number of copies"), this);
-    auto* copiesLayout = new QVBoxLayout(copiesBox);
-    m_copies = new QRadioButton(QStringLiteral("Select a specific number of copies to print"), copiesBox);
-    m_allStudents = new QRadioButton(QStringLiteral("Print to all students for selected classes"), copiesBox);
+    auto* copiesLayout = group(QStringLiteral("Number of copies"));
+    m_copies = new QRadioButton(QStringLiteral("Select a specific number of copies to print"), this);
+    m_allStudents = new QRadioButton(QStringLiteral("Print to all students for selected classes"), this);
     copiesLayout->addWidget(m_copies);
     copiesLayout->addWidget(m_allStudents);
-    layout->addWidget(copiesBox);
 
-    auto* formsBox = new QGroupBox(QStringLiteral("Alternate forms"), this);
-    auto* formsLayout = new QVBoxLayout(formsBox);
+    auto* formsLayout = group(QStringLiteral("Alternate forms"));
     const char* formTexts[] = {
         "Print the same exam", "Print a different randomized exam for EACH class",
         "Randomize each individual test (every test may be different)",
         "Create the following number of random exams:", "Create random exams based on Seating Charts!"};
     auto* formGroup = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
-        m_forms[i] = new QRadioButton(QString::fromLatin1(formTexts[i]), formsBox);
+        m_forms[i] = new QRadioButton(QString::fromLatin1(formTexts[i]), this);
         formGroup->addButton(m_forms[i]);
         if (Forms(i) == Forms::Number) {
             auto* row = new QHBoxLayout;
-            m_formCount = new QSpinBox(formsBox);
+            m_formCount = new QSpinBox(this);
             m_formCount->setRange(2, 9);
             row->addWidget(m_forms[i]);
             row->addWidget(m_formCount);
@@ -48,31 +51,24 @@ PrintOptionsDialog::PrintOptionsDialog(const PrintOptions& defaults, std::functi
             formsLayout->addWidget(m_forms[i]);
         }
     }
-    layout->addWidget(formsBox);
 
-    auto* randomBox = new QGroupBox(QStringLiteral("Random test creation options"), this);
-    auto* randomLayout = new QVBoxLayout(randomBox);
-    m_sections = new QCheckBox(QStringLiteral("Vary the order of the sections"), randomBox);
-    m_questions = new QCheckBox(QStringLiteral("Vary the order of the questions in each section"), randomBox);
-    m_responses = new QCheckBox(QStringLiteral("For each question, scramble responses"), randomBox);
+    auto* randomLayout = group(QStringLiteral("Random test creation options"));
+    m_sections = new QCheckBox(QStringLiteral("Vary the order of the sections"), this);
+    m_questions = new QCheckBox(QStringLiteral("Vary the order of the questions in each section"), this);
+    m_responses = new QCheckBox(QStringLiteral("For each question, scramble responses"), this);
     randomLayout->addWidget(m_sections);
     randomLayout->addWidget(m_questions);
     randomLayout->addWidget(m_responses);
-    layout->addWidget(randomBox);
 
-    auto* keysBox = new QGroupBox(QStringLiteral("Answer keys"), this);
-    auto* keysLayout = new QVBoxLayout(keysBox);
-    m_noKeys = new QRadioButton(QStringLiteral("Do not print any answer keys"), keysBox);
-    m_keys = new QRadioButton(QStringLiteral("Print answer keys"), keysBox);
+    auto* keysLayout = group(QStringLiteral("Answer keys"));
+    m_noKeys = new QRadioButton(QStringLiteral("Do not print any answer keys"), this);
+    m_keys = new QRadioButton(QStringLiteral("Print answer keys"), this);
     keysLayout->addWidget(m_noKeys);
     keysLayout->addWidget(m_keys);
-    layout->addWidget(keysBox);
 
-    auto* infoBox = new QGroupBox(QStringLiteral("Student info"), this);
-    auto* infoLayout = new QVBoxLayout(infoBox);
-    m_names = new QCheckBox(QStringLiteral("Print Student Names"), infoBox);
+    auto* infoLayout = group(QStringLiteral("Student info"));
+    m_names = new QCheckBox(QStringLiteral("Print Student Names"), this);
     infoLayout->addWidget(m_names);
-    layout->addWidget(infoBox);
 
     m_preview = new QCheckBox(QStringLiteral("Show a print preview first"), this);
     layout->addWidget(m_preview);
