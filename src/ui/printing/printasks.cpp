@@ -61,6 +61,19 @@ PrintTarget TargetOf(QPrinter& printer)
 
 } // namespace
 
+PrintJobResult RunOnPrinter(QPrinter& printer, bool askCopies, const PrintAsks::Job& job)
+{
+    PrintTarget target = TargetOf(printer);
+    if (!askCopies)
+        target.copies = 1;
+    const PrintJobResult result = job(target);
+    // A PDF file of an aborted job would look like a finished one.
+    if (result.outcome != PrintJobResult::Printed && printer.outputFormat() == QPrinter::PdfFormat &&
+        !printer.outputFileName().isEmpty())
+        QFile::remove(printer.outputFileName());
+    return result;
+}
+
 PrintAsks DefaultPrintAsks(AppContext& context, QWidget* parent)
 {
     PrintAsks asks;
@@ -97,14 +110,7 @@ PrintAsks DefaultPrintAsks(AppContext& context, QWidget* parent)
         dialog.setOptions(flags);
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        PrintTarget target = TargetOf(printer);
-        if (!askCopies)
-            target.copies = 1;
-        const PrintJobResult result = job(target);
-        // A PDF file of an aborted job would look like a finished one.
-        if (result.outcome != PrintJobResult::Printed && printer.outputFormat() == QPrinter::PdfFormat &&
-            !printer.outputFileName().isEmpty())
-            QFile::remove(printer.outputFileName());
+        RunOnPrinter(printer, askCopies, job);
         return true;
     };
     return asks;

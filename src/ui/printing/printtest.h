@@ -8,6 +8,7 @@
 #include <optional>
 
 class AppContext;
+class QPrinter;
 class QWidget;
 class TestDocument;
 
@@ -36,6 +37,11 @@ struct PrintAsks
 // The dialogs of the program: options, class picker, chart picker, and the
 // system's printers ("Print to PDF" among them) with an optional preview.
 PrintAsks DefaultPrintAsks(AppContext& context, QWidget* parent);
+
+// Runs the job on a printer its dialog set up: the dialog's copies become
+// separate exams (the printer's own copies are reset to 1); a PDF file of a
+// job that did not finish is removed.
+PrintJobResult RunOnPrinter(QPrinter& printer, bool askCopies, const PrintAsks::Job& job);
 
 // Prints the document's test: the options, the classes and their seating
 // charts, the printer, then the job with a status window whose Cancel

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -119,6 +120,36 @@ TEST(PrintTest, FewerCopiesThanFormsAsksFirstAndNoEndsTheJob)
                                    "screen you selected to create 3 random exams.  Are you sure you want to "
                                    "continue?")});
     EXPECT_TRUE(run.folder.prompter.Messages().isEmpty());
+}
+
+// The system printer's "Print to PDF": the dialog's copies are exams of their
+// own, and a cancelled job leaves no file behind.
+TEST(PrintTest, APdfPrinterTakesTheCopiesAsExamsAndDropsTheFileOfACancelledJob)
+{
+    PrintRun run;
+    PrintOptions options;
+    options.forms = PrintOptions::Forms::Number;
+    options.formCount = 2;
+    for (const bool cancel : {false, true}) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(run.pdf);
+        printer.setCopyCount(3);
+        const PrintJobResult result = RunOnPrinter(printer, true, [&](const PrintTarget& target) {
+            EXPECT_EQ(target.copies, 3);
+            const auto steps = PlanPrintJob(options, target.copies, 2, {});
+            return RunPrintJob(run.folder.Ctx(), run.document, options, steps, target,
+                               [&](const QString&, int done, int) { return !cancel || done < 2; });
+        });
+        if (cancel) {
+            EXPECT_EQ(result.outcome, PrintJobResult::Cancelled);
+            EXPECT_FALSE(QFile::exists(run.pdf));
+        } else {
+            EXPECT_EQ(result.outcome, PrintJobResult::Printed);
+            EXPECT_EQ(PdfText(run.pdf).count(QStringLiteral("Exam Code: ")), 3);
+        }
+        EXPECT_FALSE(run.document.TestModified());
+    }
 }
 
 TEST(PrintOptionsDialog, ClassOnlyChoicesFollowTheNumberOfCopies)
