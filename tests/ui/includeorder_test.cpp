@@ -19,9 +19,13 @@ TEST(UiFolders, IncludesPointOneWay)
         {QStringLiteral("dispatch"), {QStringLiteral("dispatch")}},
         {QStringLiteral("richtext"), {QStringLiteral("richtext"), QStringLiteral("widgets")}},
         {QStringLiteral("io"), {QStringLiteral("io"), QStringLiteral("dispatch"), QStringLiteral("widgets")}},
+        {QStringLiteral("seating"), {QStringLiteral("seating"), QStringLiteral("widgets")}},
+        {QStringLiteral("printing"),
+         {QStringLiteral("printing"), QStringLiteral("dispatch"), QStringLiteral("widgets"),
+          QStringLiteral("seating")}},
         {QStringLiteral("main"),
          {QStringLiteral("main"), QStringLiteral("dispatch"), QStringLiteral("widgets"), QStringLiteral("io"),
-          QStringLiteral("richtext")}},
+          QStringLiteral("richtext"), QStringLiteral("printing")}},
     };
     const QString root = QStringLiteral(MW_TEST_DATA_DIR "/../../src/ui");
     const QRegularExpression include(QStringLiteral("#include \"ui/([a-z]+)/"));
