@@ -38,10 +38,14 @@ TEST(UiFolders, IncludesPointOneWay)
         {QStringLiteral("gradebook"),
          {QStringLiteral("gradebook"), QStringLiteral("classwindows"), QStringLiteral("dispatch"),
           QStringLiteral("gradebookpages"), QStringLiteral("grid")}},
+        {QStringLiteral("printing"),
+         {QStringLiteral("printing"), QStringLiteral("dispatch"), QStringLiteral("seating"),
+          QStringLiteral("widgets")}},
         {QStringLiteral("main"),
          {QStringLiteral("main"), QStringLiteral("dispatch"), QStringLiteral("widgets"), QStringLiteral("io"),
           QStringLiteral("richtext"), QStringLiteral("reports"), QStringLiteral("gradebook"),
-          QStringLiteral("testeditor"), QStringLiteral("seating"), QStringLiteral("online")}},
+          QStringLiteral("testeditor"), QStringLiteral("seating"), QStringLiteral("online"),
+          QStringLiteral("printing")}},
     };
     const QString root = QStringLiteral(MW_TEST_DATA_DIR "/../../src/ui");
     const QRegularExpression include(QStringLiteral("#include \"ui/([a-z]+)/"));

@@ -5,6 +5,7 @@
 #include "ui/main/selecttest.h"
 #include "ui/main/themainform.h"
 #include "ui/online/onlinecommands.h"
+#include "ui/printing/printtest.h"
 #include "ui/reports/reportsform.h"
 #include "ui/seating/seatingcommands.h"
 #include "ui/testeditor/testeditorcommands.h"
@@ -52,4 +53,5 @@ void WindowSet::CreateAll(AppContext& context)
     RegisterSeatingChart(context, owner);
     RegisterTestEditor(context, owner, [this](QWidget* over) { m_selectTest->ShowFor(over); });
     RegisterOnlineCommands(context, owner, OnlineLinks(*m_mainForm));
+    RegisterPrinting(context, owner);
 }
