@@ -1,6 +1,7 @@
 #include "core/appcontext.h"
 #include "core/fileioobj.h"
 #include "core/prompter.h"
+#include "ui/classwindows/selectclasses.h"
 #include "ui/printing/printoptionsdialog.h"
 #include "ui/printing/printtest.h"
 #include "ui/seating/seatingdialogs.h"
@@ -17,33 +18,18 @@
 
 namespace {
 
-// The catalogued classes as a check list.
+// The chosen classes' files, from the shared class picker.
 QStringList PickClasses(AppContext& context, const QString& prompt, QWidget* parent)
 {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Select Classes"));
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(prompt, &dialog));
-    auto* list = new QListWidget(&dialog);
-    const FileIoObj& catalogue = context.Catalogue(Category::Gbooks);
-    for (int i = 0; i < catalogue.Count(); ++i) {
-        const CatalogueEntry entry = catalogue.GetEntry(i);
-        auto* item = new QListWidgetItem(entry.name, list);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-        item->setData(Qt::UserRole, entry.fileName);
-    }
-    layout->addWidget(list);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
+    TSelectClasses picker(context, parent);
+    const TSelectClasses::Selection chosen = picker.Choose(TSelectClasses::Mode::CheckList, prompt);
     QStringList paths;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->checkState() == Qt::Checked)
-            paths << list->item(i)->data(Qt::UserRole).toString();
+    if (!chosen.chosen)
+        return paths;
+    const FileIoObj& catalogue = context.Catalogue(Category::Gbooks);
+    for (int position : chosen.classes)
+        if (position >= 1 && position <= catalogue.Count())
+            paths << catalogue.GetEntry(position - 1).fileName;
     return paths;
 }
 
