@@ -16,11 +16,11 @@
 #include "net/onlinereplies.h"
 #include "net/onlinerequests.h"
 #include "net/reply.h"
+#include "ui/classwindows/selectclasses.h"
 #include "ui/dispatch/featuredispatch.h"
 #include "ui/online/onlineoptions.h"
 #include "ui/online/onlinesession.h"
 #include "ui/online/postinghtml.h"
-#include "ui/online/selectclasses.h"
 #include "ui/online/sendfileform.h"
 #include "ui/online/sharefilesform.h"
 
@@ -106,14 +106,15 @@ bool PostTest(AppContext& context, const QString& path, QWidget* parent)
     if (document.Path() != path && !LoadTestFile(context, path, true))
         return false;
     OnlineSession& session = OnlineSession::Of(context);
-    TSelectClasses chooser(context, QStringLiteral("Select Classes to have access to Exam"), parent);
+    TSelectClasses chooser(context, parent);
+    chooser.Open(TSelectClasses::Mode::CheckList, QStringLiteral("Select Classes to have access to Exam"));
     if (session.RunDialog(chooser) != QDialog::Accepted)
         return false;
 
     const FileIoObj& books = context.Catalogue(Category::Gbooks);
     QList<Net::ClassReference> classes;
     bool withoutPasswords = false;
-    for (int index : chooser.Checked()) {
+    for (int index : chooser.Current().classes) {
         const CatalogueEntry entry = books.GetEntry(index);
         classtype theClass;
         if (!LoadClass(theClass, entry.fileName, false, context)) {

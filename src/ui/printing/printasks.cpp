@@ -29,7 +29,7 @@ QStringList PickClasses(AppContext& context, const QString& prompt, QWidget* par
     const FileIoObj& catalogue = context.Catalogue(Category::Gbooks);
     for (int position : chosen.classes)
         if (position >= 1 && position <= catalogue.Count())
-            paths << catalogue.GetEntry(position - 1).fileName;
+            paths << catalogue.GetEntry(position).fileName;
     return paths;
 }
 

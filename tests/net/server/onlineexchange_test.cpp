@@ -21,7 +21,7 @@
 #include "ui/online/onlinecommands.h"
 #include "ui/online/onlineoptions.h"
 #include "ui/online/onlinesession.h"
-#include "ui/online/selectclasses.h"
+#include "ui/classwindows/selectclasses.h"
 #include "ui/online/sendfileform.h"
 #include "ui/online/sharefilesform.h"
 
