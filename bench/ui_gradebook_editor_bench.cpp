@@ -188,6 +188,9 @@ int main(int argc, char** argv)
     std::printf("typed score to repaint         %8.2f ms  (goal < 16 ms)\n", typed * 1000);
     std::printf("scroll step (page down, right) %8.2f ms  (goal < 16 ms), %lld data calls per repaint\n",
                 scroll * 1000, static_cast<long long>(calls));
+    std::fflush(stdout);
+    // The windows go before the application object does.
+    s.editor.reset();
     benchmark::Shutdown();
     return 0;
 }
