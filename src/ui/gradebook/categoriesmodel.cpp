@@ -7,6 +7,7 @@
 #include "gradebook/gradescales.h"
 #include "ui/gradebook/classeditsession.h"
 #include "ui/grid/gridroles.h"
+#include "ui/grid/gridstyle.h"
 
 #include <QBrush>
 #include <QColor>
@@ -72,13 +73,8 @@ QVariant CategoriesModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     if (index.row() == 0) {
-        if (role == Qt::BackgroundRole)
-            return QBrush(QColor(0xe8, 0xee, 0xf6));
-        if (role == Qt::FontRole) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
+        if (const QVariant style = GridHeadingStyle(role); style.isValid())
+            return style;
         if (role != Qt::DisplayRole)
             return {};
         static const QStringList headings{QStringLiteral("Category"), QStringLiteral("% of Grade"),

@@ -8,6 +8,8 @@
 #include "gradebook/classdocument.h"
 #include "gradebook/classoperations.h"
 #include "gradebook/classtype.h"
+#include "ui/classwindows/editmemos.h"
+#include "ui/classwindows/gennotesform.h"
 #include "ui/classwindows/teammgm.h"
 #include "ui/dispatch/featuredispatch.h"
 #include "ui/gradebook/classeditsession.h"
@@ -94,6 +96,20 @@ TStudentEditor::TStudentEditor(AppContext& context, QWidget* parent)
         view.category = category;
         m_session->SetView(view);
         ShowPage(GradeSheet);
+    });
+    // The notes windows change the class behind the session's back: each
+    // run ends with the pages shown anew.
+    m_gradeSheet->SetGeneralNotesPicker([this](int student) {
+        m_session->BeginEdit();
+        TGenNotesForm picker(m_context, m_session->Class(), this);
+        picker.Run(student);
+        m_session->Refresh();
+    });
+    m_student->SetNotesEditor([this](int student) {
+        m_session->BeginEdit();
+        TEditMemos notes(m_context, m_session->Class(), this);
+        notes.Run(student, 1, QStringLiteral("Student Custom Comments"));
+        m_session->Refresh();
     });
     connect(m_gradeSheet, &GradeSheetPage::studentPageWanted, this, [this] { ShowPage(Student); });
     connect(m_student, &StudentPage::closeWanted, this, [this] { Finish(); });

@@ -6,6 +6,7 @@
 #include "core/textutil.h"
 #include "gradebook/classtype.h"
 #include "ui/gradebook/classeditsession.h"
+#include "ui/grid/gridstyle.h"
 
 #include <QBrush>
 #include <QColor>
@@ -60,13 +61,8 @@ QVariant StudentFieldsModel::data(const QModelIndex& index, int role) const
     const classtype& doc = m_session.Class();
     const int row = index.row();
     if (row == 0) {
-        if (role == Qt::BackgroundRole)
-            return QBrush(QColor(0xe8, 0xee, 0xf6));
-        if (role == Qt::FontRole) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
+        if (const QVariant style = GridHeadingStyle(role); style.isValid())
+            return style;
         if (role == Qt::DisplayRole)
             return index.column() == 0 ? QStringLiteral("Field") : QStringLiteral("Value");
         return {};

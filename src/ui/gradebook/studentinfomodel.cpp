@@ -2,6 +2,7 @@
 
 #include "gradebook/classtype.h"
 #include "ui/gradebook/classeditsession.h"
+#include "ui/grid/gridstyle.h"
 
 #include <QBrush>
 #include <QColor>
@@ -51,13 +52,8 @@ QVariant StudentInfoModel::data(const QModelIndex& index, int role) const
     const int row = index.row();
     const int column = index.column();
     if (row == 0) {
-        if (role == Qt::BackgroundRole)
-            return QBrush(QColor(0xe8, 0xee, 0xf6));
-        if (role == Qt::FontRole) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
+        if (const QVariant style = GridHeadingStyle(role); style.isValid())
+            return style;
         if (role != Qt::DisplayRole)
             return {};
         if (column == 0)

@@ -6,6 +6,7 @@
 #include "ui/gradebook/classeditsession.h"
 #include "ui/gradebook/gradebookdates.h"
 #include "ui/grid/gridroles.h"
+#include "ui/grid/gridstyle.h"
 
 #include <QBrush>
 #include <QColor>
@@ -49,13 +50,8 @@ QVariant TermsModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     if (index.row() == 0) {
-        if (role == Qt::BackgroundRole)
-            return QBrush(QColor(0xe8, 0xee, 0xf6));
-        if (role == Qt::FontRole) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
+        if (const QVariant style = GridHeadingStyle(role); style.isValid())
+            return style;
         if (role != Qt::DisplayRole)
             return {};
         static const QStringList headings{QStringLiteral("Starting Date"), QStringLiteral("Ending Date"),

@@ -18,6 +18,7 @@ constexpr int kMaximumWidth = 320;
 // Frozen columns (names) are measured over this many rows at most, so a
 // very large class opens as quickly as a small one.
 constexpr int kMeasuredRows = 400;
+constexpr qint64 kMeasuredCells = 20000;
 
 } // namespace
 
@@ -437,12 +438,16 @@ void FrozenGrid::FitColumns()
     m_widths.clear();
     for (int c = 0; c < columns; ++c) {
         int width = kMinimumWidth;
+        // Small grids (fields, options) fit every value; in a large sheet
+        // the scrolling columns fit their headings only.
+        const bool small = qint64(rows) * columns <= kMeasuredCells;
         const int measured =
-            c < m_frozenColumns ? std::min(rows, kMeasuredRows) : std::min(rows, m_frozenRows);
+            c < m_frozenColumns || small ? std::min(rows, kMeasuredRows) : std::min(rows, m_frozenRows);
         for (int r = 0; r < measured; ++r) {
             const QString text = m_model->index(r, c).data(Qt::DisplayRole).toString();
             if (!text.isEmpty())
-                width = std::max(width, metrics.horizontalAdvance(text) + 12);
+                // Headings are bold, so a little wider than the metrics say.
+                width = std::max(width, metrics.horizontalAdvance(text) * 11 / 10 + 16);
         }
         m_widths << std::min(width, kMaximumWidth);
     }
