@@ -28,29 +28,6 @@ QByteArray BlockSafe(const QByteArray& bytes)
 
 } // namespace
 
-QByteArray ToCp1252(const QString& text)
-{
-    QByteArray bytes;
-    if (TextCodec::EncodeCp1252(text, bytes))
-        return bytes;
-    bytes.clear();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        const int b = TextCodec::Cp1252Byte(c);
-        if (b >= 0) {
-            bytes.append(char(b));
-            continue;
-        }
-        char32_t code = c;
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(c, text.at(i + 1).unicode());
-            ++i;
-        }
-        bytes.append("&#").append(QByteArray::number(uint(code))).append(';');
-    }
-    return bytes;
-}
-
 QByteArray ZoneSafe(const QByteArray& bytes)
 {
     QByteArray out = bytes;
@@ -62,7 +39,7 @@ QByteArray ZoneSafe(const QByteArray& bytes)
 
 QByteArray ZoneSafe(const QString& text)
 {
-    return ZoneSafe(ToCp1252(text));
+    return ZoneSafe(TextCodec::Cp1252WithReferences(text));
 }
 
 QByteArray PercentEncode(const QByteArray& bytes)
@@ -121,14 +98,14 @@ Reply& Reply::ZoneOfTexts(const QStringList& lines)
     QList<QByteArray> bytes;
     bytes.reserve(lines.size());
     for (const QString& line : lines)
-        bytes.append(ToCp1252(line));
+        bytes.append(TextCodec::Cp1252WithReferences(line));
     return Zone(bytes);
 }
 
 Reply& Reply::Message(const QString& text)
 {
     m_body.append(kBel).append("\r\n");
-    for (const QByteArray& line : DocumentLines(ToCp1252(text)))
+    for (const QByteArray& line : DocumentLines(TextCodec::Cp1252WithReferences(text)))
         m_body.append(BlockSafe(line)).append("\r\n");
     m_body.append(kBel);
     return *this;
@@ -136,7 +113,7 @@ Reply& Reply::Message(const QString& text)
 
 Reply& Reply::Command(const char* name, const QString& argument)
 {
-    QByteArray arg = ToCp1252(argument);
+    QByteArray arg = TextCodec::Cp1252WithReferences(argument);
     for (char& b : arg)
         if (b == '\r' || b == '\n')
             b = ' ';

@@ -63,6 +63,30 @@ bool EncodeCp1252(const QString& text, QByteArray& out)
     return true;
 }
 
+QByteArray Cp1252WithReferences(const QString& text)
+{
+    QByteArray bytes;
+    if (EncodeCp1252(text, bytes))
+        return bytes;
+    bytes.clear();
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        const int b = Cp1252Byte(c);
+        if (b >= 0) {
+            bytes.append(char(b));
+            continue;
+        }
+        char32_t code = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text.at(i + 1).unicode());
+            ++i;
+        }
+        bytes.append("&#").append(QByteArray::number(uint(code))).append(';');
+    }
+    return bytes;
+}
+
 QString DecodeDocument(const QByteArray& bytes)
 {
     const char* data = bytes.constData();

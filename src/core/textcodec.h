@@ -21,5 +21,8 @@ QString DecodeCp1252(const char* data, qsizetype size);
 int Cp1252Byte(char16_t c);
 // Returns false (and leaves out unchanged) when a character has no byte.
 bool EncodeCp1252(const QString& text, QByteArray& out);
+// The bytes of the text in Windows-1252, characters the code page lacks
+// written as "&#N;" (what the server shows as HTML).
+QByteArray Cp1252WithReferences(const QString& text);
 
 } // namespace TextCodec

@@ -24,32 +24,6 @@ void AppendHex(QString& out, unsigned char b)
     out += QLatin1Char(kHex[b & 0x0F]);
 }
 
-// The bytes of the text in Windows-1252, characters the code page lacks
-// written as "&#N;".
-QByteArray Cp1252WithReferences(const QString& text)
-{
-    QByteArray bytes;
-    if (TextCodec::EncodeCp1252(text, bytes))
-        return bytes;
-    bytes.clear();
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        const int b = TextCodec::Cp1252Byte(c);
-        if (b >= 0) {
-            bytes.append(char(b));
-            continue;
-        }
-        char32_t code = c;
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(c, text.at(i + 1).unicode());
-            ++i;
-        }
-        bytes.append("&#").append(QByteArray::number(uint(code))).append(';');
-    }
-    return bytes;
-}
-
 int HexDigitOrMinus(char c)
 {
     if (c >= '0' && c <= '9')
@@ -68,7 +42,7 @@ QString MaskedAccountText(const QString& text)
 
 QString EncodeValue(const QString& value)
 {
-    const QByteArray bytes = Cp1252WithReferences(value);
+    const QByteArray bytes = TextCodec::Cp1252WithReferences(value);
     QString out;
     out.reserve(bytes.size() * 3);
     for (const char ch : bytes) {
