@@ -50,12 +50,12 @@ QString DefaultDataFolder()
 std::unique_ptr<Database> OpenDatabase(const QCommandLineParser& parser, const QString& dataFolder,
                                        int& exitCode)
 {
-    const QString spec =
+    const QString databaseText =
         parser.isSet(QStringLiteral("db"))
             ? parser.value(QStringLiteral("db"))
             : QStringLiteral("sqlite:") + QDir(dataFolder).filePath(QStringLiteral("markwright.sqlite"));
     QString error;
-    std::optional<DatabaseTarget> target = ParseDatabaseTarget(spec, &error);
+    std::optional<DatabaseTarget> target = ParseDatabaseTarget(databaseText, &error);
     if (!target) {
         exitCode = Fail(error);
         return nullptr;

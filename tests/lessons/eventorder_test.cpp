@@ -8,7 +8,7 @@ namespace {
 const QDate kMon(2026, 9, 14);
 const QDate kTue(2026, 9, 15);
 
-struct Spec
+struct EventRow
 {
     QDate date;
     const char* title;
@@ -16,10 +16,10 @@ struct Spec
     int minute = 0;
 };
 
-std::vector<EventData> Make(const std::vector<Spec>& specs)
+std::vector<EventData> Make(const std::vector<EventRow>& rows)
 {
     std::vector<EventData> events;
-    for (const Spec& s : specs) {
+    for (const EventRow& s : rows) {
         EventData e = MakeEvent(s.date, QString::fromLatin1(s.title));
         e.hasTime = s.hour >= 0;
         e.hour = std::max(s.hour, 0);
@@ -36,7 +36,7 @@ TEST(EventOrder, Cases)
     struct Case
     {
         const char* name;
-        std::vector<Spec> events;
+        std::vector<EventRow> events;
         bool byDate;
         QStringList expected;
     };
