@@ -120,6 +120,15 @@ void RandomizeChoices(AppContext& context, testtype& test, bool includeMultipleC
     }
 }
 
+bool HasUnshuffledMatching(const testtype& test)
+{
+    for (const auto& section : test.sections)
+        for (const auto& question : section->questions)
+            if (question->QT == kMatching && !question->RANDQ)
+                return true;
+    return false;
+}
+
 void ShuffleSections(AppContext& context, testtype& test)
 {
     ShuffleList(context, test.sections);

@@ -19,6 +19,10 @@ void ShuffleQuestion(AppContext& context, questiontype& question, bool includeMu
 // versions are shuffled one by one and its values generated again.
 void RandomizeChoices(AppContext& context, testtype& test, bool includeMultipleChoice);
 
+// True when a matching question's answers are still in their written order,
+// so that they would print or post next to the items they belong to.
+bool HasUnshuffledMatching(const testtype& test);
+
 // Reorders the sections of the test.
 void ShuffleSections(AppContext& context, testtype& test);
 // Reorders the questions within each section.

@@ -241,4 +241,23 @@ QString CleanPostingHtml(const QString& html)
     return out;
 }
 
+void PostingLines::Plain(const QString& text)
+{
+    m_text += PostingLine(ReplaceLineBreaksWithBlanks(text));
+}
+
+void PostingLines::Html(const QString& html)
+{
+    QString line = html;
+    line.replace(QLatin1String("\r\n"), QLatin1String("<BR>"));
+    line.replace(QLatin1Char('\r'), QLatin1String("<BR>"));
+    line.replace(QLatin1Char('\n'), QLatin1String("<BR>"));
+    m_text += PostingLine(line);
+}
+
+void PostingLines::Points(double value)
+{
+    Plain(FloatToText2(value));
+}
+
 } // namespace Net

@@ -79,4 +79,21 @@ bool IsRichText(const QString& text);
 // CR LF, since posting lines end with a lone CR.
 QString CleanPostingHtml(const QString& html);
 
+// Collects the lines of a posting text. The server splits the text at every
+// CR, so a value's own line breaks must never reach it: HTML lines carry them
+// as "<BR>", every other line as a blank.
+class PostingLines
+{
+public:
+    void Plain(const QString& text);
+    void Html(const QString& html);
+    void Flag(bool flag) { Plain(FlagText(flag)); }
+    void Number(int value) { Plain(QString::number(value)); }
+    void Points(double value);
+    QString Take() { return std::move(m_text); }
+
+private:
+    QString m_text;
+};
+
 } // namespace Net

@@ -5,6 +5,7 @@
 #include "exams/testtype.h"
 #include "gradebook/classtype.h"
 #include "net/encoding.h"
+#include "net/lessonposting.h"
 #include "net/testposting.h"
 
 #include <QRegularExpression>
@@ -124,15 +125,20 @@ QString GetExamsRequest(const globalsetuptype& settings)
 }
 
 QString PostGradebookRequest(const globalsetuptype& settings, const classtype& theClass,
-                             const QString& classText)
+                             const QString& classText, const LessonPosting* lessonPlan)
 {
     FormRequest request = WithAccount(QStringLiteral("SENDGINFO"), settings);
     request.Add(QStringLiteral("CIDNUM"), QString::number(theClass.classId))
         .Add(QStringLiteral("CINFO1"), theClass.className)
         .Add(QStringLiteral("CINFO2"), theClass.courseId)
         .Add(QStringLiteral("CINFO3"), theClass.description)
-        .Add(QStringLiteral("GBOOKDATA"), classText)
-        .Add(QStringLiteral("NF"), QString::number(theClass.FieldCount()));
+        .Add(QStringLiteral("GBOOKDATA"), classText);
+    if (lessonPlan)
+        request.Add(QStringLiteral("TESTDATA"), lessonPlan->plan)
+            .Add(QStringLiteral("TOSHARE"), lessonPlan->share)
+            .Add(QStringLiteral("CLASSES"),
+                 ClassReferenceList({ClassReference{theClass.className, theClass.classId}}));
+    request.Add(QStringLiteral("NF"), QString::number(theClass.FieldCount()));
     for (int i = 1; i <= theClass.FieldCount(); ++i)
         request.Add(QStringLiteral("NF") + QString::number(i), theClass.fieldNames[i - 1]);
     return request.Text();

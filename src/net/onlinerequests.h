@@ -14,6 +14,7 @@ struct testtype;
 // message's own fields in the order the server reads them).
 namespace Net {
 
+struct LessonPosting;
 struct PostingRendering;
 
 // One class a posted document is open to: its name and class number.
@@ -44,10 +45,10 @@ QString SupportRequest(const globalsetuptype& settings, const QString& from, con
 QString PostExamRequest(const globalsetuptype& settings, const PostingRendering& posting,
                         const QList<ClassReference>& classes, const testtype& test, const QString& testPath);
 QString GetExamsRequest(const globalsetuptype& settings);
-// SENDGINFO: the class's numbers and names, its text form and the names of
-// its student fields.
+// SENDGINFO: the class's numbers and names, its text form, the two texts
+// of its lesson plan when it has one, and the names of its student fields.
 QString PostGradebookRequest(const globalsetuptype& settings, const classtype& theClass,
-                             const QString& classText);
+                             const QString& classText, const LessonPosting* lessonPlan = nullptr);
 // SENDGBOOK: the class text form for the school's own server.
 QString SchoolGradebookRequest(const globalsetuptype& settings, const QString& classText);
 QString GetGradebookRequest(const globalsetuptype& settings, int classNumber);

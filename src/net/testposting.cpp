@@ -16,30 +16,6 @@ const QString kSeparator = QStringLiteral("-------------");
 const QString kImgStart = QStringLiteral("<IMG SRC=\"");
 const QString kFileNamePath = QStringLiteral("$$FNAMEPATH$$");
 
-// Collects the posting lines. The server splits the text at every CR, so a
-// value's own line breaks must never reach it: HTML lines carry them as
-// "<BR>", every other line as a blank.
-class PostingLines
-{
-public:
-    void Plain(const QString& text) { m_text += PostingLine(ReplaceLineBreaksWithBlanks(text)); }
-    void Html(const QString& html)
-    {
-        QString line = html;
-        line.replace(QLatin1String("\r\n"), QLatin1String("<BR>"));
-        line.replace(QLatin1Char('\r'), QLatin1String("<BR>"));
-        line.replace(QLatin1Char('\n'), QLatin1String("<BR>"));
-        m_text += PostingLine(line);
-    }
-    void Flag(bool flag) { Plain(FlagText(flag)); }
-    void Number(int value) { Plain(QString::number(value)); }
-    void Points(double value) { Plain(FloatToText2(value)); }
-    QString Take() { return std::move(m_text); }
-
-private:
-    QString m_text;
-};
-
 bool IsMathQuestion(const questiontype& question)
 {
     return question.MRO1 == 1;

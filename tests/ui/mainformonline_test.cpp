@@ -6,9 +6,12 @@
 #include "core/dateutil.h"
 #include "ui/main/cataloguepage.h"
 #include "ui/main/themainform.h"
+#include "ui/online/onlinecommands.h"
+#include "ui/online/onlinesession.h"
 #include "uitestsupport.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -384,3 +387,41 @@ TEST(MainFormGradedExams, ListsTheTestsOfTheExamListAndOpensTheChosenOne)
 }
 
 } // namespace
+
+// The server's word on the newest version reaches the Support page: a
+// version a little newer names itself there, a far newer one also shows the
+// download link, and this version shows neither.
+TEST(MainFormSupportPage, ShowsTheLatestVersionTheServerNames)
+{
+    struct Case
+    {
+        const char* argument;
+        const char* line;
+        bool link;
+    };
+    const Case cases[] = {
+        {"170", "Latest version available is v1.70", false},
+        {"212", "Latest version available is v2.12", true},
+        {"166", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        UiTestFolder f;
+        TTheMainForm form(f.Ctx());
+        form.show();
+        RegisterOnlineCommands(f.Ctx(), &form,
+                               {{},
+                                {},
+                                [&form] { form.SetVersionOutdated(true); },
+                                [&form](const QString& line) { form.SetLatestVersion(line); },
+                                {}});
+        OnlineSession::Of(f.Ctx()).ProcessExtras("\x06LMWV\x07" + QByteArray(c.argument) + "\x07", &form);
+        auto* line = form.findChild<QLabel*>(QStringLiteral("latestVersion"));
+        auto* link = form.findChild<QLabel*>(QStringLiteral("oldVersionLink"));
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(line->text(), QString::fromLatin1(c.line));
+        EXPECT_EQ(!line->isHidden(), *c.line != 0);
+        EXPECT_EQ(!link->isHidden(), c.link);
+    }
+}

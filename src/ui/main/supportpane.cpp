@@ -28,12 +28,18 @@ SupportPane::SupportPane(MainCommands& commands, QWidget* parent) : QWidget(pare
     m_siteLink->setObjectName(QStringLiteral("siteLink"));
     m_logonServerLink = Link({}, {}, this);
     m_logonServerLink->setObjectName(QStringLiteral("logonServerLink"));
-    m_oldVersionLink = Link(QStringLiteral("dl"),
-                            QStringLiteral("A newer version of Markwright is available: download it"), this);
+    m_oldVersionLink =
+        Link(QStringLiteral("dl"),
+             QStringLiteral("This version of Markwright is old.  Click here to download the latest!"), this);
     m_oldVersionLink->setObjectName(QStringLiteral("oldVersionLink"));
     m_oldVersionLink->setVisible(false);
     for (QLabel* link : {m_siteLink, m_logonServerLink, m_oldVersionLink})
         layout->addWidget(link);
+    m_latestVersion = new QLabel(this);
+    m_latestVersion->setObjectName(QStringLiteral("latestVersion"));
+    m_latestVersion->setTextFormat(Qt::PlainText);
+    m_latestVersion->setVisible(false);
+    layout->addWidget(m_latestVersion);
     AppContext& context = m_commands.Context();
     auto open = [&context](const QString& link) { OpenInBrowser(context, link); };
     connect(m_siteLink, &QLabel::linkActivated, this, open);
@@ -88,6 +94,12 @@ void SupportPane::ShowSender()
 {
     const globalsetuptype& settings = m_commands.Context().Settings();
     m_from->setText(settings.email + QStringLiteral(" (") + settings.fullName + QLatin1Char(')'));
+}
+
+void SupportPane::SetLatestVersion(const QString& line)
+{
+    m_latestVersion->setText(line);
+    m_latestVersion->setVisible(!line.isEmpty());
 }
 
 void SupportPane::SetVersionOutdated(bool outdated)

@@ -21,6 +21,8 @@ public:
     // The "From:" line from the settings.
     void ShowSender();
     void SetVersionOutdated(bool outdated);
+    // Shown below the links; an empty line hides it.
+    void SetLatestVersion(const QString& line);
 
 signals:
     // The message went to support.
@@ -34,6 +36,7 @@ private:
     QLabel* m_siteLink;
     QLabel* m_logonServerLink;
     QLabel* m_oldVersionLink;
+    QLabel* m_latestVersion;
     QLabel* m_from;
     QLineEdit* m_subject;
     QPlainTextEdit* m_message;

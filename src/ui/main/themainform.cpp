@@ -337,6 +337,11 @@ void TTheMainForm::ApplyCaptions()
     m_server->ApplySettings();
 }
 
+void TTheMainForm::SetLatestVersion(const QString& line)
+{
+    m_support->SetLatestVersion(line);
+}
+
 void TTheMainForm::SetVersionOutdated(bool outdated)
 {
     m_support->SetVersionOutdated(outdated);

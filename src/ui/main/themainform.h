@@ -54,6 +54,8 @@ public:
     void ApplyCaptions();
     // The "old version" link of the Support page, shown on the server's word.
     void SetVersionOutdated(bool outdated);
+    // The Support page's "Latest version available is v..." line.
+    void SetLatestVersion(const QString& line);
     // Refills the current page's list.
     void RefillCurrentPage();
 

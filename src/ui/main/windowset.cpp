@@ -20,7 +20,9 @@ namespace {
 MainWindowLinks OnlineLinks(TTheMainForm& form)
 {
     return {[&form](int page) { form.Pages()->setCurrentIndex(page); }, [&form] { form.RefillCurrentPage(); },
-            [&form] { form.SetVersionOutdated(true); }, [&form] { return form.OpenEditor(); }};
+            [&form] { form.SetVersionOutdated(true); },
+            [&form](const QString& line) { form.SetLatestVersion(line); },
+            [&form] { return form.OpenEditor(); }};
 }
 
 } // namespace

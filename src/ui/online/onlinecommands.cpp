@@ -8,11 +8,14 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "exams/testfile.h"
+#include "exams/testshuffle.h"
 #include "exams/teststate.h"
 #include "gradebook/classfile.h"
 #include "gradebook/classtype.h"
 #include "gradebook/studenttype.h"
+#include "lessons/lessondocument.h"
 #include "net/interpreters.h"
+#include "net/lessonposting.h"
 #include "net/onlinereplies.h"
 #include "net/onlinerequests.h"
 #include "net/reply.h"
@@ -23,6 +26,7 @@
 #include "ui/online/postinghtml.h"
 #include "ui/online/sendfileform.h"
 #include "ui/online/sharefilesform.h"
+#include "ui/widgets/randomizedialog.h"
 
 #include <QEvent>
 #include <QFile>
@@ -80,6 +84,21 @@ std::optional<ClassHeader> ReadClassHeader(AppContext& context, const QString& p
     return ClassHeader{theClass.className, theClass.classId};
 }
 
+// The texts of the class's lesson plan: the first catalogued plan bound to
+// the class by name, as the planner opens for the class.
+std::optional<Net::LessonPosting> ClassLessonPosting(AppContext& context, const classtype& theClass)
+{
+    const FileIoObj& lessons = context.Catalogue(Category::Lessons);
+    for (int i = 1; i <= lessons.Count(); ++i) {
+        LessonDocument document;
+        if (!document.Load(context, lessons.GetEntry(i).fileName))
+            continue;
+        if (document.Plan().className.compare(theClass.className, Qt::CaseInsensitive) == 0)
+            return Net::BuildLessonPosting(document.Plan(), document.Forms(), RichTextToPostingHtml(context));
+    }
+    return std::nullopt;
+}
+
 bool HasStudentsWithoutPasswords(const classtype& theClass)
 {
     for (int n = 1; n <= theClass.StudentCount(); ++n) {
@@ -106,6 +125,14 @@ bool PostTest(AppContext& context, const QString& path, QWidget* parent)
     if (document.Path() != path && !LoadTestFile(context, path, true))
         return false;
     OnlineSession& session = OnlineSession::Of(context);
+    if (HasUnshuffledMatching(document.Test()) &&
+        Ask(context).AskYesNo(
+            QStringLiteral("You have matching questions whose answers have not been randomized.  "
+                           "Would you like to randomize this exam before printing?"))) {
+        RandomizeDialog dialog(parent);
+        if (session.RunDialog(dialog) == QDialog::Accepted)
+            RandomizeChoices(context, document.Test(), dialog.IncludeMultipleChoice());
+    }
     TSelectClasses chooser(context, parent);
     chooser.Open(TSelectClasses::Mode::CheckList, QStringLiteral("Select Classes to have access to Exam"));
     if (session.RunDialog(chooser) != QDialog::Accepted)
@@ -183,8 +210,9 @@ bool PostGradebook(AppContext& context, const QString& path, QWidget* parent)
         Tell(context, loaded.Error());
         return false;
     }
-    const QString request =
-        Net::PostGradebookRequest(context.Settings(), theClass, ClassToText(theClass, context));
+    const std::optional<Net::LessonPosting> plan = ClassLessonPosting(context, theClass);
+    const QString request = Net::PostGradebookRequest(
+        context.Settings(), theClass, ClassToText(theClass, context), plan ? &*plan : nullptr);
     const QByteArray body =
         OnlineSession::Of(context).Exchange(request, Net::PostMode::File, kSending, parent);
     const Net::ReplyOutcome outcome = Net::InterpretAction(body);
@@ -346,6 +374,8 @@ void CarryOut(AppContext& context, const Net::ExtraAction& action, QWidget* pare
             Online::Links(context).versionOutdated();
         return;
     case Kind::ShowLatestVersion:
+        if (Online::Links(context).latestVersion)
+            Online::Links(context).latestVersion(action.text);
         return;
     }
 }

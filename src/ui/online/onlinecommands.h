@@ -45,6 +45,8 @@ struct MainWindowLinks
     std::function<void()> refill;
     // The server says this version is far behind.
     std::function<void()> versionOutdated;
+    // The Support page's note of the newest version the server knows.
+    std::function<void(const QString& line)> latestVersion;
     // The editor the main window is hidden for, if any.
     std::function<QWidget*()> openEditor;
 };

@@ -8,3 +8,5 @@ class AppContext;
 // through the rich-text library, whose pictures are written as numbered GIF
 // files in the data folder (the numbering starts again for every posting).
 Net::TestPostingWriter RichTextPostingWriter(AppContext& context);
+// The same conversion on its own, for the other postings.
+Net::RtfToHtml RichTextToPostingHtml(AppContext& context);

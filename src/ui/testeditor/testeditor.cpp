@@ -11,9 +11,9 @@
 #include "ui/dispatch/featuredispatch.h"
 #include "ui/questioneditor/questioneditor.h"
 #include "ui/testeditor/databankimport.h"
-#include "ui/testeditor/randomizedialog.h"
 #include "ui/testeditor/testoptionsdialog.h"
 #include "ui/testeditor/testpageview.h"
+#include "ui/widgets/randomizedialog.h"
 
 #include <QAction>
 #include <QEventLoop>
@@ -466,13 +466,10 @@ void TEditTest::PostTest()
 void TEditTest::PrintTest()
 {
     TestDocument& document = CurrentTestDocument(m_context);
-    bool unshuffled = false;
-    for (const auto& section : document.Test().sections)
-        for (const auto& question : section->questions)
-            unshuffled = unshuffled || (question->QT == kMatching && !question->RANDQ);
-    if (unshuffled && m_context.GetPrompter().AskYesNo(QStringLiteral(
-                          "You have matching questions whose answers have not been randomized.  "
-                          "Would you like to randomize this exam before printing?"))) {
+    if (HasUnshuffledMatching(document.Test()) &&
+        m_context.GetPrompter().AskYesNo(
+            QStringLiteral("You have matching questions whose answers have not been randomized.  "
+                           "Would you like to randomize this exam before printing?"))) {
         RandomizeTest();
         // Asked even when nothing else changed.
         document.SetForceModified(true);

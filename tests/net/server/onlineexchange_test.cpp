@@ -18,10 +18,10 @@
 #include "gradebook/classtype.h"
 #include "net/onlinereplies.h"
 #include "server/serverprocess.h"
+#include "ui/classwindows/selectclasses.h"
 #include "ui/online/onlinecommands.h"
 #include "ui/online/onlineoptions.h"
 #include "ui/online/onlinesession.h"
-#include "ui/classwindows/selectclasses.h"
 #include "ui/online/sendfileform.h"
 #include "ui/online/sharefilesform.h"
 
@@ -179,6 +179,52 @@ TEST_F(OnlineExchange, PostTheSampleTestWithAPicture)
     TestDocument reread;
     reread.Load(desk.Ctx(), testPath);
     EXPECT_TRUE(reread.Test().PTOI);
+}
+
+// An unshuffled matching question is offered the randomizing before the
+// classes are chosen; the posted and saved test holds the shuffled answers.
+TEST_F(OnlineExchange, PostingOffersToRandomizeMatchingQuestions)
+{
+    Desk desk(*s_server);
+    desk.Register(QStringLiteral("Matcher"), QStringLiteral("pw"));
+    ASSERT_TRUE(desk.Ctx().Settings().registered);
+    const QString testPath = desk.CopySample(QStringLiteral("TEST/CELLSQZ.TST"));
+    ASSERT_TRUE(LoadTestFile(desk.Ctx(), testPath, false));
+    questiontype& match = *CurrentTest(desk.Ctx()).sections[0]->questions[0];
+    match.QT = kMatching;
+    match.QC = 3;
+    for (int i = 1; i <= 3; ++i) {
+        match.ANS[i] = QStringLiteral("Left %1").arg(i);
+        match.ANM[i] = QStringLiteral("Right %1").arg(i);
+        match.TA[i] = i;
+    }
+    match.RANDQ = false;
+    ASSERT_TRUE(SaveTestFile(desk.Ctx()));
+
+    for (const bool randomize : {false, true}) {
+        QStringList shown;
+        desk.onDialog = [&](QDialog& dialog) {
+            shown << dialog.objectName();
+            dialog.accept();
+        };
+        desk.prompter.Clear();
+        desk.prompter.Then(ScriptedPrompter::Reply(randomize));
+        EXPECT_TRUE(Online::PostTest(desk.Ctx(), testPath, nullptr));
+        EXPECT_EQ(
+            desk.prompter.Questions(),
+            QStringList{"You have matching questions whose answers have not been randomized.  Would you "
+                        "like to randomize this exam before printing?"});
+        EXPECT_EQ(shown.size(), randomize ? 2 : 1);
+        if (randomize)
+            EXPECT_EQ(shown.first(), "RandomizeQuestions");
+        TestDocument reread;
+        reread.Load(desk.Ctx(), testPath);
+        const questiontype& posted = *reread.Test().sections[0]->questions[0];
+        EXPECT_EQ(posted.RANDQ, randomize);
+        // Whatever the order, each left item still names its own answer.
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(posted.ANM[posted.TA[i]], QStringLiteral("Right %1").arg(i));
+    }
 }
 
 TEST_F(OnlineExchange, PostAndFetchAGradebook)

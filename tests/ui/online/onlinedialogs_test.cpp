@@ -6,6 +6,9 @@
 #include "core/fileioobj.h"
 #include "core/inidocument.h"
 #include "core/settings.h"
+#include "gradebook/classfile.h"
+#include "gradebook/classtype.h"
+#include "lessons/lessondocument.h"
 #include "net/encoding.h"
 #include "net/localhttpserver.h"
 #include "ui/online/onlinecommands.h"
@@ -16,6 +19,7 @@
 #include "ui/online/statusdialog.h"
 #include "ui/uitestsupport.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -298,4 +302,40 @@ TEST(ShareFiles, ListAndRetrieval)
     const int index = tests.FindByName(QStringLiteral("Fractions quiz"));
     ASSERT_GT(index, 0);
     EXPECT_TRUE(tests.GetEntry(index).fileName.endsWith("/TEST/FRACTIONSQUIZ.TST"));
+}
+
+// A gradebook goes to the server with the plan bound to its class by name
+// (ignoring case); a class without a plan goes alone.
+TEST(GradebookPost, CarriesTheLessonPlanOfItsClass)
+{
+    OnlineFolder f;
+    f.Ctx().Settings().registered = true;
+    f.server.replyBody = "\tSUCCESS2\t";
+    for (const char* className : {"Art", "science 7"}) {
+        LessonDocument plan;
+        plan.New(f.Ctx());
+        plan.Plan().name = QStringLiteral("Plan for ") + QString::fromLatin1(className);
+        plan.Plan().className = QString::fromLatin1(className);
+        EventData event;
+        event.SetDate(QDate(2027, 4, 5));
+        event.title = QStringLiteral("Lab day");
+        plan.Plan().events = {event};
+        ASSERT_TRUE(plan.Save(f.Ctx()).Ok());
+    }
+    const auto post = [&](const QString& name, int number) {
+        classtype theClass;
+        theClass.className = name;
+        theClass.classId = number;
+        const QString path = f.Path(QStringLiteral("GBOOKS/C%1.CSF").arg(number));
+        EXPECT_TRUE(SaveClass(theClass, path, f.Ctx()).Ok());
+        EXPECT_TRUE(Online::PostGradebook(f.Ctx(), path, nullptr));
+        return QString::fromLatin1(f.LastBody());
+    };
+
+    const QString science = post(QStringLiteral("Science 7"), 7001);
+    EXPECT_TRUE(science.contains(QStringLiteral("&TESTDATA=") +
+                                 Net::EncodeValue(QStringLiteral("-------------\r1\rPlan for science 7\r"))))
+        << science.toStdString();
+    EXPECT_TRUE(science.contains(QStringLiteral("&CLASSES=%08Science%207%087001&NF=")));
+    EXPECT_FALSE(post(QStringLiteral("Music"), 7002).contains(QStringLiteral("TESTDATA")));
 }

@@ -9,8 +9,8 @@
 #include "ui/questioneditor/questioneditordialog.h"
 #include "ui/richtext/richtexteditor.h"
 #include "ui/testeditor/databankimport.h"
-#include "ui/testeditor/randomizedialog.h"
 #include "ui/testeditor/testoptionsdialog.h"
+#include "ui/widgets/randomizedialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

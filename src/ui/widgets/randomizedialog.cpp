@@ -1,4 +1,4 @@
-#include "ui/testeditor/randomizedialog.h"
+#include "ui/widgets/randomizedialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
