@@ -71,15 +71,26 @@ std::optional<Account> AccountStore::FindByNumber(qint64 number)
     return ReadAccount(query);
 }
 
-std::optional<Account> AccountStore::Authenticate(const FormRequest& form)
+std::optional<Account> AccountStore::Authenticate(const FormRequest& form, std::chrono::seconds* wait)
 {
     const QString name = RequestAccountName(form);
     const QByteArray password = RequestPassword(form);
     if (name.isEmpty() || password.isEmpty())
         return std::nullopt;
     std::optional<Account> account = FindByName(name);
-    if (!account || !VerifyPassword(account->passwordHash, password))
+    if (!account)
         return std::nullopt;
+    const auto now = LoginThrottle::Clock::now();
+    if (const std::chrono::seconds left = m_throttle.Wait(account->name, now); left.count() > 0) {
+        if (wait)
+            *wait = left;
+        return std::nullopt;
+    }
+    if (!VerifyPassword(account->passwordHash, password)) {
+        m_throttle.Failed(account->name, now);
+        return std::nullopt;
+    }
+    m_throttle.Succeeded(account->name);
     return account;
 }
 

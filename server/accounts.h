@@ -1,7 +1,10 @@
 #pragma once
 
+#include "loginthrottle.h"
+
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <optional>
 
 namespace Server {
@@ -40,8 +43,10 @@ public:
 
     std::optional<Account> FindByName(const QString& name);
     std::optional<Account> FindByNumber(qint64 number);
-    // The account whose name and password the request carries.
-    std::optional<Account> Authenticate(const FormRequest& form);
+    // The account whose name and password the request carries. An account
+    // refusing logins after repeated wrong passwords gives nothing, and
+    // `wait` (when given) says for how long it still refuses.
+    std::optional<Account> Authenticate(const FormRequest& form, std::chrono::seconds* wait = nullptr);
 
     // A new account; nothing when the name is taken or storing failed.
     std::optional<Account> Create(const QString& name, const QByteArray& password,
@@ -51,6 +56,7 @@ public:
 
 private:
     Database& m_db;
+    LoginThrottle m_throttle;
 };
 
 // The credential fields of a request: the name as text, the password's bytes.

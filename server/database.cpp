@@ -3,25 +3,43 @@
 #include "log.h"
 #include "schema.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QStringList>
 #include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
+#include <memory>
 
 namespace Server {
+
+struct PreparedStatement
+{
+    QSqlQuery query;
+    bool busy = false;
+};
 
 namespace {
 
 std::atomic<int> g_instances{0};
 
-// The connections this thread opened; they are closed with the thread.
+// The connections this thread opened and their prepared statements (keyed
+// by connection name, a newline and the statement); closed with the thread.
 struct ThreadConnections
 {
     QStringList names;
+    QHash<QString, std::shared_ptr<PreparedStatement>> statements;
+
+    void Forget(const QString& connection)
+    {
+        const QString prefix = connection + QLatin1Char('\n');
+        for (auto it = statements.begin(); it != statements.end();)
+            it = it.key().startsWith(prefix) ? statements.erase(it) : std::next(it);
+    }
     ~ThreadConnections()
     {
+        statements.clear();
         for (const QString& name : names) {
             QSqlDatabase::database(name, false).close();
             QSqlDatabase::removeDatabase(name);
@@ -87,6 +105,7 @@ QSqlDatabase Database::Connection()
         if (db.isOpen())
             return db;
     }
+    t_connections.Forget(name);
     QSqlDatabase db;
     if (QSqlDatabase::contains(name)) {
         db = QSqlDatabase::database(name, false);
@@ -166,24 +185,59 @@ Status Database::Migrate()
 }
 
 Sql::Sql(Database& db, const QString& statement, std::initializer_list<QVariant> values)
-    : m_query(db.Connection())
 {
-    m_prepared = m_query.prepare(statement);
+    const QSqlDatabase connection = db.Connection();
+    if (connection.isOpen()) {
+        std::shared_ptr<PreparedStatement>& slot =
+            t_connections.statements[connection.connectionName() + QLatin1Char('\n') + statement];
+        if (!slot) {
+            auto prepared = std::make_shared<PreparedStatement>();
+            prepared->query = QSqlQuery(connection);
+            prepared->query.setForwardOnly(true);
+            if (prepared->query.prepare(statement))
+                slot = std::move(prepared);
+        }
+        if (slot && !slot->busy) {
+            slot->busy = true;
+            m_statement = slot;
+            m_query = &slot->query;
+            m_prepared = true;
+        }
+    }
+    if (!m_query) {
+        m_own.emplace(connection);
+        m_query = &*m_own;
+        m_query->setForwardOnly(true);
+        m_prepared = m_query->prepare(statement);
+    }
     // Empty texts and byte strings are stored as empty, never as NULL.
+    int position = 0;
     for (const QVariant& value : values) {
         if (value.typeId() == QMetaType::QString && value.toString().isNull())
-            m_query.addBindValue(QString(QLatin1String("")));
+            m_query->bindValue(position++, QString(QLatin1String("")));
         else if (value.typeId() == QMetaType::QByteArray && value.toByteArray().isNull())
-            m_query.addBindValue(QByteArray(""));
+            m_query->bindValue(position++, QByteArray(""));
         else
-            m_query.addBindValue(value);
+            m_query->bindValue(position++, value);
+    }
+}
+
+Sql::~Sql()
+{
+    if (m_statement) {
+        // Ready for the next use: no open result, and no copy of this
+        // request's values kept alive in the bindings.
+        m_query->finish();
+        for (int i = 0, n = int(m_query->boundValues().size()); i < n; ++i)
+            m_query->bindValue(i, QVariant());
+        m_statement->busy = false;
     }
 }
 
 bool Sql::Exec()
 {
-    if (!m_prepared || !m_query.exec()) {
-        LogLine(QStringLiteral("database: statement failed: ") + m_query.lastError().text());
+    if (!m_prepared || !m_query->exec()) {
+        LogLine(QStringLiteral("database: statement failed: ") + m_query->lastError().text());
         return false;
     }
     return true;
@@ -191,16 +245,16 @@ bool Sql::Exec()
 
 std::optional<qint64> Sql::ReturnedId()
 {
-    if (!Exec() || !m_query.next())
+    if (!Exec() || !m_query->next())
         return std::nullopt;
-    const qint64 id = m_query.value(0).toLongLong();
-    m_query.finish();
+    const qint64 id = m_query->value(0).toLongLong();
+    m_query->finish();
     return id;
 }
 
 QString Sql::Error() const
 {
-    return m_query.lastError().text();
+    return m_query->lastError().text();
 }
 
 std::unique_lock<std::mutex> Database::WriterTurn()

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -63,26 +64,36 @@ private:
     std::mutex m_writer;
 };
 
+struct PreparedStatement;
+
 // A prepared statement on this thread's connection with positional values.
+// Each thread keeps its statements prepared for the life of its connection,
+// so a statement is parsed once per thread rather than once per request; a
+// statement already in use further up the same thread gets a fresh one.
 class Sql
 {
 public:
     Sql(Database& db, const QString& statement, std::initializer_list<QVariant> values = {});
+    ~Sql();
+    Sql(const Sql&) = delete;
+    Sql& operator=(const Sql&) = delete;
     // Runs it; false (with the error logged) when it failed.
     bool Exec();
-    bool Next() { return m_query.next(); }
-    QVariant Value(int i) const { return m_query.value(i); }
-    qint64 Int(int i) const { return m_query.value(i).toLongLong(); }
-    QString Text(int i) const { return m_query.value(i).toString(); }
-    QByteArray Bytes(int i) const { return m_query.value(i).toByteArray(); }
-    int RowsAffected() const { return m_query.numRowsAffected(); }
+    bool Next() { return m_query->next(); }
+    QVariant Value(int i) const { return m_query->value(i); }
+    qint64 Int(int i) const { return m_query->value(i).toLongLong(); }
+    QString Text(int i) const { return m_query->value(i).toString(); }
+    QByteArray Bytes(int i) const { return m_query->value(i).toByteArray(); }
+    int RowsAffected() const { return m_query->numRowsAffected(); }
     // Runs a statement that ends in "RETURNING id": the id, or nothing. The
     // statement is finished at once, so a transaction around it can commit.
     std::optional<qint64> ReturnedId();
     QString Error() const;
 
 private:
-    QSqlQuery m_query;
+    std::shared_ptr<PreparedStatement> m_statement;
+    std::optional<QSqlQuery> m_own;
+    QSqlQuery* m_query = nullptr;
     bool m_prepared = false;
 };
 

@@ -141,13 +141,17 @@ void PostGradebookInfo(ModeCall& call)
         ok = insert.Exec();
     }
     if (ok && call.form.Has("TESTDATA")) {
+        // The gradebook carries its class's plan on every save: the newest
+        // replaces the class's earlier one instead of piling up beside it.
+        Sql earlier(call.db, QStringLiteral("DELETE FROM lessons WHERE account_id = ? AND class_number = ?"),
+                    {accountId, number});
         Sql lesson(
             call.db,
             QStringLiteral("INSERT INTO lessons (account_id, class_number, plan, shared, classes, posted_at)"
                            " VALUES (?, ?, ?, ?, ?, ?)"),
             {accountId, number, call.form.Bytes("TESTDATA"), call.form.Bytes("TOSHARE"),
              call.form.Bytes("CLASSES"), NowText()});
-        ok = lesson.Exec();
+        ok = earlier.Exec() && lesson.Exec();
     }
     call.reply.Status(ok && tx.Commit() ? "SUCCESS" : "NOTGOOD");
 }

@@ -14,6 +14,14 @@ QString BadAccessText()
                           "Registration window.");
 }
 
+QString ThrottledText(std::chrono::seconds wait)
+{
+    const qint64 minutes = (wait.count() + 59) / 60;
+    return QStringLiteral("Too many wrong passwords were given for this account.  The server accepts no "
+                          "logon for it for the next %1 minute(s); please try again then.")
+        .arg(minutes);
+}
+
 QString NowText()
 {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
@@ -70,7 +78,8 @@ HandlerResult FormHandler::Handle(const QByteArray& body)
     }
     ModeCall call{m_db, m_accounts, m_config, form, Account(), Reply()};
     if (it->needsAccount) {
-        std::optional<Account> account = m_accounts.Authenticate(form);
+        std::chrono::seconds wait{0};
+        std::optional<Account> account = m_accounts.Authenticate(form, &wait);
         if (!account) {
             // A start-up without any account name is the program before its
             // first registration: nothing to say.
@@ -78,7 +87,7 @@ HandlerResult FormHandler::Handle(const QByteArray& body)
                 return result;
             if (it->refusal == Mode::Refusal::StatusWord)
                 call.reply.Status("BADACCESS");
-            call.reply.Message(BadAccessText());
+            call.reply.Message(wait.count() > 0 ? ThrottledText(wait) : BadAccessText());
             result.body = call.reply.Body();
             return result;
         }

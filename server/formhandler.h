@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <chrono>
 #include <functional>
 
 // The form handler: reads FORMMODE and answers each mode the way the
@@ -72,5 +73,7 @@ private:
 
 // The message a refusal for wrong credentials shows.
 QString BadAccessText();
+// The message of a refusal while the account refuses logons.
+QString ThrottledText(std::chrono::seconds wait);
 
 } // namespace Server

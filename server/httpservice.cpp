@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <httplib.h>
+#include <malloc.h>
 #include <thread>
 
 namespace Server {
@@ -159,6 +160,13 @@ void HttpService::Configure(httplib::Server& server, bool tls)
 
 Status HttpService::Bind()
 {
+    // Every request allocates and frees buffers the size of its body; by
+    // default the allocator hands such memory back to the system after each
+    // request and faults it in again for the next (a page fault per 4 kB and
+    // a TLB flush on every core). Keeping up to this much free memory per
+    // arena serves the next request from memory already mapped.
+    mallopt(M_MMAP_THRESHOLD, 8 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     if (m_config.listen.isEmpty())
         return Status::Failure(QStringLiteral("No address to listen on."));
     for (ListenAddress& address : m_config.listen) {

@@ -72,6 +72,13 @@ const QList<QStringList>& Migrations()
             // students' results pages.
             "ALTER TABLE mail_batches ADD COLUMN results {BLOB} NOT NULL DEFAULT ''",
         },
+        {
+            // 3: a test's pictures and classes found by the test, so that
+            // replacing a test reads only its own rows; a class's plans.
+            "CREATE INDEX test_pictures_test ON test_pictures (test_id)",
+            "CREATE INDEX test_classes_test ON test_classes (test_id)",
+            "CREATE INDEX lessons_class ON lessons (account_id, class_number)",
+        },
     };
     return kMigrations;
 }

@@ -228,6 +228,35 @@ TEST_P(Exchange, GradebookComesBackAsAClassFileWithRepeatedSectionsMerged)
     EXPECT_FALSE(Net::ReadReplyData(bob->Post(other)).HasZone());
 }
 
+// The gradebook brings its class's lesson plan; each post replaces the
+// class's plan, and a class without one keeps what the planner posted.
+TEST_P(Exchange, GradebookCarriesTheClassLessonPlan)
+{
+    auto alice = NewTeacher("ALICE", "PW");
+    const auto post = [&](const QString& plan) {
+        FormRequest send = alice->Request("SENDGINFO");
+        send.Add("CIDNUM", "7001")
+            .Add("CINFO1", "Science 7")
+            .Add("GBOOKDATA", "[ClassH]\r\nCLASSNAME=Science 7");
+        if (!plan.isEmpty())
+            send.Add("TESTDATA", plan).Add("TOSHARE", "").Add("CLASSES", "\x08Science 7\x087001");
+        send.AddEncoded("NF", "0");
+        return InterpretAction(alice->Post(send)).success;
+    };
+    EXPECT_TRUE(post("-------------\r1\rFirst plan\r"));
+    EXPECT_TRUE(post("-------------\r1\rSecond plan\r"));
+    EXPECT_TRUE(post(QString()));
+
+    Server::Database db = OpenDb(*server);
+    Server::Sql lessons(db, "SELECT class_number, plan, classes FROM lessons");
+    ASSERT_TRUE(lessons.Exec());
+    ASSERT_TRUE(lessons.Next());
+    EXPECT_EQ(lessons.Text(0), "7001");
+    EXPECT_TRUE(lessons.Bytes(1).contains("Second plan"));
+    EXPECT_EQ(lessons.Bytes(2), "\x08Science 7\x087001");
+    EXPECT_FALSE(lessons.Next());
+}
+
 TEST_P(Exchange, FileSentToAnotherTeacherIsRetrievedThere)
 {
     auto alice = NewTeacher("ALICE", "PW", 1);

@@ -3,6 +3,7 @@
 // (or a browser token) in its log or database in the clear.
 
 #include "database.h"
+#include "formhandler.h"
 #include "net/interpreters.h"
 #include "teacherclient.h"
 
@@ -92,6 +93,26 @@ TEST_P(Security, AnotherAccountsNumbersAreRefused)
     FormRequest exams = mallory->Request("GETEXAMS");
     EXPECT_TRUE(ZoneLines(mallory->Post(exams)).isEmpty());
     EXPECT_TRUE(Commands(alice->Startup("-1")).contains("GEX"));
+}
+
+// Guessing one account's password shuts that account for a while, the
+// right password included; the other accounts log on as before.
+TEST_P(Security, WrongPasswordsThrottleOnlyTheirAccount)
+{
+    auto alice = NewTeacher("ALICE", "PW");
+    auto bob = NewTeacher("BOB", "PW");
+    TeacherClient guesser(*server, "ALICE", "GUESS");
+    for (int i = 0; i < 5; ++i) {
+        const QStringList messages = Messages(guesser.Startup("-1"));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0], Server::BadAccessText()) << i;
+    }
+    const QStringList refused = Messages(alice->Startup("-1"));
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0].startsWith("Too many wrong passwords")) << refused[0].toStdString();
+    EXPECT_EQ(InterpretRegistration(alice->Register()).result, RegistrationResult::Refused);
+
+    EXPECT_TRUE(Commands(bob->Startup("-1")).contains("LMWV 166"));
 }
 
 TEST_P(Security, PasswordsAndTokensAppearNowhereInTheClear)
