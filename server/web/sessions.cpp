@@ -12,6 +12,7 @@ namespace {
 constexpr qint64 kSessionSeconds = 12 * 3600;
 // Free tries before waiting; each further failure doubles the wait.
 constexpr int kFreeFailures = 5;
+constexpr qint64 kFirstWait = 30;
 constexpr qint64 kLongestWait = 15 * 60;
 
 qint64 Now()
@@ -91,7 +92,7 @@ void RecordLoginFailure(Database& db, qint64 accountId, const QString& who)
         failures = int(query.Int(0));
     ++failures;
     const int over = failures - kFreeFailures;
-    const qint64 wait = over <= 0 ? 0 : qMin<qint64>(kLongestWait, qint64(1) << qMin(over, 20));
+    const qint64 wait = over <= 0 ? 0 : qMin<qint64>(kLongestWait, kFirstWait << qMin(over - 1, 10));
     if (known) {
         Sql update(db,
                    QStringLiteral("UPDATE web_login_failures SET failures = ?, wait_until = ?"
