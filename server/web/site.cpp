@@ -11,6 +11,7 @@
 #include "people.h"
 #include "results.h"
 #include "sessions.h"
+#include "teacherpages.h"
 #include "testpage.h"
 
 #include <QHash>
@@ -420,6 +421,11 @@ void RegisterWebPages(httplib::Server& server, Database& db, bool tls)
     server.Get("/web/picture", [h](Req req, Res res) { h->Picture(req, res); });
     server.Get("/web/grades", [h](Req req, Res res) { h->Results(req, res, false); });
     server.Get("/web/reports", [h](Req req, Res res) { h->Results(req, res, true); });
+    server.Post("/web/teacher/reopen", [&db](Req req, Res res) {
+        const QHash<QString, QString> f = FormFields(req);
+        SendHtml(res, ReopenFromTeacherPage(db, f.value(QStringLiteral("token")),
+                                            f.value(QStringLiteral("attempt")).toLongLong()));
+    });
     server.Get("/web/enroll", [h](Req req, Res res) { h->EnrollForm(req, res); });
     server.Post("/web/enroll", [h](Req req, Res res) { h->Enroll(req, res); });
 }
