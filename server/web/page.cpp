@@ -45,6 +45,7 @@ button:focus,input:focus,select:focus,textarea:focus,.cell:focus{outline:3px sol
 .error{background:#f8d7da;border:1px solid #842029;padding:.8rem;border-radius:6px}
 table.rows{border-collapse:collapse}table.rows td,table.rows th{border:1px solid #999;padding:.3rem .6rem;text-align:left}
 .words{font-size:.9rem;color:#333}
+.sr{position:absolute;left:-9999px;width:1px;height:1px;overflow:hidden}
 @media (max-width:600px){main{padding:.5rem}.grid td{width:1.7rem;height:1.7rem}}
 )CSS";
     return css;
