@@ -6,6 +6,7 @@
 #include "postedtext.h"
 
 #include <QHash>
+#include <mutex>
 #include <openssl/crypto.h>
 
 namespace Server::Web {
@@ -79,16 +80,48 @@ void ReadClass(const QString& classNumber, const QString& className, const QStri
 
 QList<Person> PostedStudents(Database& db, qint64 accountId)
 {
-    QList<Person> people;
+    // Reading a large class's text form costs far more than fetching it,
+    // so the students are kept per account for as long as the posted
+    // gradebooks are byte for byte the same.
+    struct Cached
+    {
+        size_t digest = 0;
+        QList<Person> people;
+    };
+    static std::mutex cacheMutex;
+    static QHash<qint64, Cached> cache;
+
+    struct Row
+    {
+        QString number, name, fields;
+        QByteArray textForm;
+    };
+    QList<Row> rows;
+    size_t digest = 0;
     Sql query(db,
               QStringLiteral("SELECT class_number, name, student_fields, text_form FROM gradebooks"
                              " WHERE account_id = ? ORDER BY class_number"),
               {accountId});
-    if (query.Exec())
-        while (query.Next())
-            ReadClass(query.Text(0), query.Text(1),
-                      query.Text(2).isEmpty() ? QStringList() : query.Text(2).split(QLatin1Char('\n')),
-                      query.Bytes(3), accountId, people);
+    if (query.Exec()) {
+        while (query.Next()) {
+            rows.append({query.Text(0), query.Text(1), query.Text(2), query.Bytes(3)});
+            const Row& row = rows.last();
+            digest = qHashMulti(digest, row.number, row.name, row.fields, row.textForm);
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex);
+        const auto it = cache.constFind(accountId);
+        if (it != cache.constEnd() && it->digest == digest)
+            return it->people;
+    }
+    QList<Person> people;
+    for (const Row& row : rows)
+        ReadClass(row.number, row.name,
+                  row.fields.isEmpty() ? QStringList() : row.fields.split(QLatin1Char('\n')), row.textForm,
+                  accountId, people);
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    cache.insert(accountId, Cached{digest, people});
     return people;
 }
 
