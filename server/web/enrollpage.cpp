@@ -32,9 +32,7 @@ std::optional<EnrollClass> FindEnrollClass(Database& db, qint64 accountNumber, c
 QString EnrollFormPage(const EnrollClass& target, const QString& message)
 {
     QString body = QStringLiteral("<h1>Enroll in %1</h1>").arg(Escape(target.className));
-    if (!message.isEmpty())
-        body +=
-            QStringLiteral("<p class=\"error\" role=\"alert\">") + Escape(message) + QStringLiteral("</p>");
+    body += ErrorBox(message);
     body +=
         QStringLiteral(
             "<form method=\"post\" action=\"/web/enroll\">"

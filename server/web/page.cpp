@@ -14,6 +14,13 @@ QString Page(const QString& title, const QString& body, bool withScript)
              withScript ? QStringLiteral("<script src=\"/web/test.js\" defer></script>") : QString(), body);
 }
 
+QString ErrorBox(const QString& message)
+{
+    return message.isEmpty() ? QString()
+                             : QStringLiteral("<p class=\"error\" role=\"alert\">") + Escape(message) +
+                                   QStringLiteral("</p>");
+}
+
 const QByteArray& StyleSheet()
 {
     static const QByteArray css = R"CSS(

@@ -7,6 +7,8 @@
 namespace Server::Web {
 
 QString Page(const QString& title, const QString& body, bool withScript = false);
+// A message box that screen readers announce; empty for an empty message.
+QString ErrorBox(const QString& message);
 const QByteArray& StyleSheet();
 const QByteArray& TestScript();
 

@@ -55,6 +55,11 @@ void SendText(httplib::Response& res, const QByteArray& text, int status = 200)
     res.set_content(text.constData(), size_t(text.size()), "text/plain; charset=utf-8");
 }
 
+void SendNotFound(httplib::Response& res, const QString& title, const QString& text)
+{
+    SendHtml(res, Page(title, QStringLiteral("<p>") + Escape(text) + QStringLiteral("</p>")), 404);
+}
+
 void Redirect(httplib::Response& res, const char* to)
 {
     res.status = 303;
@@ -100,9 +105,7 @@ std::string SessionCookie(const QString& token, bool tls, bool clear)
 QString LoginPage(const QString& account, const QString& who, const QString& message)
 {
     QString body = QStringLiteral("<h1>Students and parents: log in</h1>");
-    if (!message.isEmpty())
-        body +=
-            QStringLiteral("<p class=\"error\" role=\"alert\">") + Escape(message) + QStringLiteral("</p>");
+    body += ErrorBox(message);
     body +=
         QStringLiteral(
             "<form method=\"post\" action=\"/web/login\">"
@@ -218,10 +221,8 @@ public:
             session->role == Role::Student ? TestForClass(m.db, *session, Param(req, "t").toLongLong())
                                            : std::nullopt;
         if (!row) {
-            SendHtml(
-                res,
-                Page(QStringLiteral("Not found"), QStringLiteral("<p>This test is not posted for you.</p>")),
-                404);
+            SendNotFound(res, QStringLiteral("Not found"),
+                         QStringLiteral("This test is not posted for you."));
             return;
         }
         const PostedTest test = ReadPosting(row->posting);
@@ -344,10 +345,8 @@ public:
         const std::optional<EnrollClass> target =
             FindEnrollClass(m.db, Param(req, "a").toLongLong(), Param(req, "c"));
         if (!target) {
-            SendHtml(
-                res,
-                Page(QStringLiteral("Enroll"), QStringLiteral("<p>There is no such class to enroll in.</p>")),
-                404);
+            SendNotFound(res, QStringLiteral("Enroll"),
+                         QStringLiteral("There is no such class to enroll in."));
             return;
         }
         SendHtml(res, EnrollFormPage(*target));
@@ -360,10 +359,8 @@ public:
         const std::optional<EnrollClass> target =
             FindEnrollClass(m.db, accountNumber, f.value(QStringLiteral("c")));
         if (!target) {
-            SendHtml(
-                res,
-                Page(QStringLiteral("Enroll"), QStringLiteral("<p>There is no such class to enroll in.</p>")),
-                404);
+            SendNotFound(res, QStringLiteral("Enroll"),
+                         QStringLiteral("There is no such class to enroll in."));
             return;
         }
         const QString name = f.value(QStringLiteral("name")).simplified().left(200);
