@@ -6,6 +6,7 @@
 #include "postedtext.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <mutex>
 #include <openssl/crypto.h>
 
@@ -125,13 +126,61 @@ QList<Person> PostedStudents(Database& db, qint64 accountId)
     return people;
 }
 
+namespace {
+
+// Passwords mailed to students and parents after their gradebook was
+// posted replace the gradebook's; a gradebook posted later wins again.
+void ApplyPasswordLists(Database& db, qint64 accountId, QList<Person>& people)
+{
+    QHash<QString, QString> posted;
+    Sql gradebooks(db, QStringLiteral("SELECT class_number, updated_at FROM gradebooks WHERE account_id = ?"),
+                   {accountId});
+    if (gradebooks.Exec())
+        while (gradebooks.Next())
+            posted.insert(gradebooks.Text(0), gradebooks.Text(1));
+    Sql lists(db,
+              QStringLiteral("SELECT passwords, queued_at FROM mail_batches WHERE account_id = ?"
+                             " AND LENGTH(passwords) > 0 ORDER BY id"),
+              {accountId});
+    if (!lists.Exec())
+        return;
+    while (lists.Next()) {
+        const QByteArray bytes = lists.Bytes(0);
+        const QString at = lists.Text(1);
+        const QStringList lines = TextCodec::DecodeCp1252(bytes.constData(), bytes.size())
+                                      .split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        for (qsizetype i = 0; i + 4 < lines.size(); ++i) {
+            if (lines[i] != QLatin1String("---"))
+                continue;
+            const QString kind = lines[i + 1].trimmed();
+            const QString classNumber = kind.mid(1);
+            const QString password = lines[i + 3].trimmed();
+            const QString studentId = lines[i + 4].trimmed();
+            if (password.isEmpty() || at < posted.value(classNumber))
+                continue;
+            for (Person& p : people) {
+                if (p.classNumber != classNumber || p.studentId.compare(studentId, Qt::CaseInsensitive) != 0)
+                    continue;
+                if (kind.startsWith(QLatin1Char('S')))
+                    p.studentPassword = password;
+                else if (kind.startsWith(QLatin1Char('P')))
+                    p.parentPassword = password;
+            }
+        }
+    }
+}
+
+} // namespace
+
 std::optional<QPair<Person, Role>> FindLogin(Database& db, qint64 accountId, const QString& who,
                                              const QString& password)
 {
     const QString wanted = who.trimmed();
     if (wanted.isEmpty() || password.trimmed().isEmpty())
         return std::nullopt;
-    for (const Person& p : PostedStudents(db, accountId)) {
+    QList<Person> people = PostedStudents(db, accountId);
+    ApplyPasswordLists(db, accountId, people);
+    for (const Person& p : people) {
         if (p.studentId.compare(wanted, Qt::CaseInsensitive) != 0 &&
             p.name.compare(wanted, Qt::CaseInsensitive) != 0)
             continue;

@@ -90,6 +90,20 @@ TEST_F(WebTest, LoginSetsAStrictCookieAndFailuresSlowOnlyTheirOwnLogin)
     EXPECT_EQ(Code(old), 303);
 }
 
+TEST_F(WebTest, MailedPasswordListsReplaceTheGradebooksPasswords)
+{
+    ASSERT_EQ(Status(teacher->Post("SENDEMAILS", {{"SAVEPWU", "---\rS12\rAnn Lee\rS12INEW2PW\r12I1\r\r"
+                                                              "---\rP12\rAnn Lee\rP12INEW3PW\r12I1\r"}})),
+              "SUCCESS");
+    Browser browser(server->Port());
+    EXPECT_FALSE(browser.LogIn(teacher->number, "12I1", kAnnPassword));
+    EXPECT_FALSE(browser.LogIn(teacher->number, "12I1", kAnnParent));
+    EXPECT_TRUE(browser.LogIn(teacher->number, "12I1", "s12inew2pw"));
+    EXPECT_TRUE(Browser(server->Port()).LogIn(teacher->number, "12I1", "P12INEW3PW"));
+    // Bo's passwords were not in the list.
+    EXPECT_TRUE(Browser(server->Port()).LogIn(teacher->number, "12I2", kBoPassword));
+}
+
 TEST_F(WebTest, SavedAnswersSurviveAKilledServerAndTheHandInIsTheExactRecord)
 {
     Browser ann(server->Port());
