@@ -1,6 +1,7 @@
 #include "results.h"
 
 #include "attempts.h"
+#include "core/inidocument.h"
 #include "core/textcodec.h"
 #include "database.h"
 #include "html.h"
@@ -15,6 +16,81 @@ QString Heading(const Session& session)
 {
     return QStringLiteral("<p>Logged in as %1%2. <a href=\"/web/logout\">Log out</a></p>")
         .arg(Escape(session.name), session.role == Role::Parent ? QStringLiteral(" (parent)") : QString());
+}
+
+} // namespace
+
+namespace {
+
+struct ExamResult
+{
+    QString name, studentPassword, parentPassword, test, score, grade;
+    QStringList details;
+};
+
+// The results text of posted exam grades: per student a line of the byte 8
+// and three hyphens, name, the two passwords ("~" when posted by name
+// only), test, score and grade, a line of the byte 7 and three hyphens,
+// then the answers with their points.
+QList<ExamResult> ReadResults(const QByteArray& bytes)
+{
+    QList<ExamResult> results;
+    const QStringList lines =
+        TextCodec::DecodeCp1252(bytes.constData(), bytes.size()).split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.startsWith(QLatin1Char('\n')))
+            line.remove(0, 1);
+        if (line == QStringLiteral("\b---")) {
+            ExamResult r;
+            const auto field = [&](int k) { return UnescapeLineBreaks(lines.value(i + k).trimmed()); };
+            r.name = field(1);
+            r.studentPassword = field(2);
+            r.parentPassword = field(3);
+            r.test = field(4);
+            r.score = field(5);
+            r.grade = field(6);
+            results.append(r);
+            i += 6;
+        } else if (!results.isEmpty() && line != QStringLiteral("\a---") && !line.isEmpty()) {
+            results.last().details << UnescapeLineBreaks(line);
+        }
+    }
+    return results;
+}
+
+bool IsFor(const ExamResult& r, const Session& session)
+{
+    if (r.studentPassword == QLatin1String("~"))
+        return !r.name.isEmpty() && r.name.compare(session.name, Qt::CaseInsensitive) == 0;
+    const QString wanted = session.role == Role::Parent ? r.parentPassword : r.studentPassword;
+    return !wanted.isEmpty() && wanted.toUpper() == session.password;
+}
+
+QString ExamResults(Database& db, const Session& session)
+{
+    Sql query(db,
+              QStringLiteral("SELECT results FROM mail_batches WHERE account_id = ? AND LENGTH(results) > 0"
+                             " ORDER BY id DESC"),
+              {session.accountId});
+    QString out;
+    if (query.Exec()) {
+        while (query.Next()) {
+            for (const ExamResult& r : ReadResults(query.Bytes(0))) {
+                if (!IsFor(r, session))
+                    continue;
+                QString details;
+                for (const QString& line : r.details)
+                    details += Escape(line.trimmed()) + QStringLiteral("<br>");
+                out +=
+                    QStringLiteral("<section class=\"question\"><h3>%1</h3><p>Score: %2 &nbsp; Grade: %3</p>"
+                                   "<details><summary>Your answers</summary><p>%4</p></details></section>")
+                        .arg(Escape(r.test), Escape(r.score), Escape(r.grade), details);
+            }
+        }
+    }
+    return QStringLiteral("<h2>Graded exams</h2>") +
+           (out.isEmpty() ? QStringLiteral("<p>No graded exam has been posted for you yet.</p>") : out);
 }
 
 } // namespace
@@ -73,7 +149,7 @@ QString GradesPage(Database& db, const Session& session)
                     .arg(person->attendance.size())
                     .arg(absent);
     }
-    return Page(QStringLiteral("Grades"), body);
+    return Page(QStringLiteral("Grades"), body + ExamResults(db, session));
 }
 
 QList<ReportPage> ReadReportPosting(const QByteArray& posting)

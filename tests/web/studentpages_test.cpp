@@ -187,10 +187,20 @@ TEST_F(WebTest, StudentsAndParentsSeeOnlyTheirOwn)
     EXPECT_NE(boReports.find("Field trip on Friday."), std::string::npos);
     EXPECT_EQ(boReports.find("alert(3)"), std::string::npos);
 
-    // Grades: the own row only.
+    // Grades: the own row and graded exams only.
+    const QByteArray results = "\x08---\rAnn Lee\rS12IANN7QX\rP12IPAR3NT\rEvery Kind\r18.5\rB\r\x07---\r"
+                               "QNAME_QN1\r B\r Scored: 2 out of 2 points.\r"
+                               "\x08---\rBo\rS12IBEN4KW\rP12IBDAD9Z\rEvery Kind\r7\rD\r\x07---\r";
+    ASSERT_EQ(Status(teacher->Post("SENDEMAILS",
+                                   {{"POSTRESULTS", results}, {"SENDEMAILS", "\x08---\ra@b.c\rx\r"}})),
+              "SUCCESS");
     const std::string annGrades = Body(annParent.Get("/web/grades"));
     EXPECT_NE(annGrades.find("91.5"), std::string::npos);
     EXPECT_EQ(annGrades.find("77"), std::string::npos);
+    EXPECT_NE(annGrades.find("Score: 18.5 &nbsp; Grade: B"), std::string::npos);
+    EXPECT_NE(annGrades.find("Scored: 2 out of 2 points."), std::string::npos);
+    EXPECT_EQ(annGrades.find("Grade: D"), std::string::npos);
+    EXPECT_NE(Body(bo.Get("/web/grades")).find("Grade: D"), std::string::npos);
 
     // Ann's saved answers are hers: Bo's page of the same test is empty,
     // and her form key does not work with his cookie.
