@@ -113,7 +113,8 @@ QString HomePage(Database& db, const Session& session)
                                 : QStringLiteral("<ul>") + items + QStringLiteral("</ul>");
     }
     body += QStringLiteral("<h2>Results</h2><ul><li><a href=\"/web/grades\">Grades and attendance</a></li>"
-                           "<li><a href=\"/web/reports\">Reports</a></li></ul>");
+                           "<li><a href=\"/web/reports\">Reports</a></li>"
+                           "<li><a href=\"/web/lessons\">Lesson plans</a></li></ul>");
     return Page(QStringLiteral("Your class page"), body);
 }
 

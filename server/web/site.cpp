@@ -6,6 +6,7 @@
 #include "enrollpage.h"
 #include "handins.h"
 #include "html.h"
+#include "lessonpage.h"
 #include "log.h"
 #include "page.h"
 #include "people.h"
@@ -340,6 +341,16 @@ public:
         SendHtml(res, reports ? ReportsPage(m.db, *session) : GradesPage(m.db, *session));
     }
 
+    void Lessons(const httplib::Request& req, httplib::Response& res)
+    {
+        const std::optional<Session> session = SessionOf(req);
+        if (!session) {
+            Redirect(res, "/web/");
+            return;
+        }
+        SendHtml(res, LessonsPage(m.db, *session));
+    }
+
     void EnrollForm(const httplib::Request& req, httplib::Response& res)
     {
         const std::optional<EnrollClass> target =
@@ -418,6 +429,7 @@ void RegisterWebPages(httplib::Server& server, Database& db, bool tls)
     server.Get("/web/picture", [h](Req req, Res res) { h->Picture(req, res); });
     server.Get("/web/grades", [h](Req req, Res res) { h->Results(req, res, false); });
     server.Get("/web/reports", [h](Req req, Res res) { h->Results(req, res, true); });
+    server.Get("/web/lessons", [h](Req req, Res res) { h->Lessons(req, res); });
     server.Post("/web/teacher/reopen", [&db](Req req, Res res) {
         const QHash<QString, QString> f = FormFields(req);
         SendHtml(res, ReopenFromTeacherPage(db, f.value(QStringLiteral("token")),

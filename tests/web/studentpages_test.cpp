@@ -187,6 +187,28 @@ TEST_F(WebTest, StudentsAndParentsSeeOnlyTheirOwn)
     EXPECT_NE(boReports.find("Field trip on Friday."), std::string::npos);
     EXPECT_EQ(boReports.find("alert(3)"), std::string::npos);
 
+    // Lesson plans: those for the class and those for all classes.
+    const QByteArray plan = "-------------\r1\rWeek 1\rScience 7\rM\r9\r2026\r30\r3\rFF\r1\rBasic\r1\r"
+                            "Lesson Overview:\r1\r9\r14\r2026\rCells<BR>intro\rT\r9\r0\rT\r45\r0\r9:00 AM\r"
+                            "9:00 AM to 9:45 AM\r1\r<b>Look</b> at cells<script>x()</script>\r";
+    for (const QByteArray& classes : {QByteArray("\x08Science 7\x08"
+                                                 "12"),
+                                      QByteArray("\x08Other\x08"
+                                                 "13")}) {
+        QByteArray posted = plan;
+        posted.replace("Week 1", "Week for " + classes.right(2));
+        ASSERT_EQ(Status(teacher->Post("POSTLESSON",
+                                       {{"TESTDATA", posted}, {"TOSHARE", ""}, {"CLASSES", classes}})),
+                  "SUCCESS");
+    }
+    const std::string lessons = Body(ann.Get("/web/lessons"));
+    EXPECT_NE(lessons.find("Week for 12"), std::string::npos);
+    EXPECT_EQ(lessons.find("Week for 13"), std::string::npos);
+    EXPECT_NE(lessons.find("09-14-2026: Cells<br>intro"), std::string::npos) << lessons;
+    EXPECT_NE(lessons.find("9:00 AM to 9:45 AM"), std::string::npos);
+    EXPECT_NE(lessons.find("<h4>Lesson Overview:</h4><b>Look</b> at cells"), std::string::npos);
+    EXPECT_EQ(lessons.find("x()"), std::string::npos);
+
     // Grades: the own row and graded exams only.
     const QByteArray results = "\x08---\rAnn Lee\rS12IANN7QX\rP12IPAR3NT\rEvery Kind\r18.5\rB\r\x07---\r"
                                "QNAME_QN1\r B\r Scored: 2 out of 2 points.\r"
