@@ -5,6 +5,8 @@
 #include "handins.h"
 #include "httpservice.h"
 #include "log.h"
+#include "mail/mailoptions.h"
+#include "mail/mailqueue.h"
 #include "passwords.h"
 #include "selfsigned.h"
 
@@ -108,6 +110,7 @@ int Serve(const QStringList& arguments)
         Opt(QStringLiteral("log"), QStringLiteral("Append the log to this file"), QStringLiteral("file")));
     parser.addOption(Opt(QStringLiteral("latest-version"), QStringLiteral("Newest program version times 100"),
                          QStringLiteral("n")));
+    AddMailOptions(parser);
     parser.process(arguments);
 
     const QString dataFolder =
@@ -162,6 +165,9 @@ int Serve(const QStringList& arguments)
     std::unique_ptr<Database> db = OpenDatabase(parser, dataFolder, exitCode);
     if (!db)
         return exitCode;
+    std::unique_ptr<MailQueue> mail;
+    if (const Status started = StartMail(parser, *db, mail); !started)
+        return Fail(started.Error());
     FormHandler handler(*db, handlerConfig);
     HttpService service(handler, config);
     const Status bound = service.Bind();

@@ -253,11 +253,11 @@ void QueueEmails(ModeCall& call)
         return;
     }
     const int count = int(messages.count(QByteArray("\x08---")));
-    Sql insert(
-        call.db,
-        QStringLiteral("INSERT INTO mail_batches (account_id, messages, passwords, message_count, state,"
-                       " queued_at) VALUES (?, ?, ?, ?, 'queued', ?)"),
-        {call.account.id, messages, passwords, count, NowText()});
+    Sql insert(call.db,
+               QStringLiteral(
+                   "INSERT INTO mail_batches (account_id, messages, passwords, results, message_count, state,"
+                   " queued_at) VALUES (?, ?, ?, ?, ?, 'queued', ?)"),
+               {call.account.id, messages, passwords, results, count, NowText()});
     call.reply.Status(insert.Exec() ? "SUCCESS" : "NOTGOOD");
 }
 

@@ -51,6 +51,7 @@ public:
     // The browser pages (GET with FORMMODE and a one-time token).
     HandlerResult HandlePage(const QByteArray& mode, const QByteArray& token);
 
+    Database& Db() { return m_db; }
     bool Knows(const QByteArray& mode) const { return m_modes.contains(mode); }
     QList<QByteArray> Modes() const { return m_modes.keys(); }
 

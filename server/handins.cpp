@@ -38,7 +38,15 @@ QStringList SplitLines(const QString& text)
 
 std::optional<qint64> StoreHandIn(Database& db, qint64 accountNumber, HandIn handIn)
 {
-    const qint64 accountId = accountNumber - kAccountNumberOffset;
+    Transaction tx(db);
+    const std::optional<qint64> examNumber = InsertHandIn(db, accountNumber - kAccountNumberOffset, handIn);
+    if (!examNumber || !tx.Commit())
+        return std::nullopt;
+    return examNumber;
+}
+
+std::optional<qint64> InsertHandIn(Database& db, qint64 accountId, HandIn handIn)
+{
     const QDateTime now = QDateTime::currentDateTime();
     if (handIn.date.isEmpty())
         handIn.date = now.toString(QStringLiteral("MM-dd-yyyy"));
@@ -48,7 +56,6 @@ std::optional<qint64> StoreHandIn(Database& db, qint64 accountNumber, HandIn han
     for (const auto& [key, value] : handIn.responses)
         responses << OneLine(key) << OneLine(value);
 
-    Transaction tx(db);
     Sql next(db, QStringLiteral("UPDATE accounts SET last_exam_number = last_exam_number + 1 WHERE id = ?"),
              {accountId});
     if (!next.Exec() || next.RowsAffected() != 1)
@@ -65,7 +72,7 @@ std::optional<qint64> StoreHandIn(Database& db, qint64 accountNumber, HandIn han
         {accountId, examNumber, OneLine(handIn.testName), OneLine(handIn.student),
          OneLine(handIn.studentPassword), JoinLines(handIn.inputs), responses.join(QLatin1Char('\n')),
          OneLine(handIn.date), OneLine(handIn.time)});
-    if (!insert.Exec() || !tx.Commit())
+    if (!insert.Exec())
         return std::nullopt;
     return examNumber;
 }

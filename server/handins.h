@@ -36,6 +36,8 @@ struct Enrollment
 // Stores the hand-in under the next exam number of the account; gives the
 // number, or nothing when the account does not exist or storing failed.
 std::optional<qint64> StoreHandIn(Database& db, qint64 accountNumber, HandIn handIn);
+// The same inside the caller's transaction, by the account's row id.
+std::optional<qint64> InsertHandIn(Database& db, qint64 accountId, HandIn handIn);
 std::optional<qint64> StoreEnrollment(Database& db, qint64 accountNumber, const Enrollment& enrollment);
 
 // One "TempAns.ANS" record: the separator, the count, test, student,

@@ -3,6 +3,7 @@
 #include "formhandler.h"
 #include "log.h"
 #include "reply.h"
+#include "web/site.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -153,6 +154,7 @@ void HttpService::Configure(httplib::Server& server, bool tls)
         server.Post(path, post);
         server.Get(path, get);
     }
+    RegisterWebPages(server, m_handler.Db(), tls);
     server.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
         LogRequest(req, res.status, HandlerResult(), qint64(req.body.size()), 0);
     });

@@ -6,6 +6,7 @@
 #include "formhandler.h"
 #include "modes.h"
 #include "passwords.h"
+#include "web/teacherpages.h"
 
 #include <QDateTime>
 
@@ -60,7 +61,7 @@ QString MenuPage(Database& db, const Account& account, bool backups)
                  QStringLiteral("SELECT class_number || ' ' || name FROM gradebooks WHERE account_id = ?"
                                 " ORDER BY class_number"),
                  account.id) +
-            QStringLiteral("<h2>Backups</h2>") + backupList);
+            QStringLiteral("<h2>Backups</h2>") + backupList + Web::TeacherSection(db, account));
 }
 
 const QString kServerOnly = QStringLiteral(

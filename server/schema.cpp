@@ -79,6 +79,28 @@ const QList<QStringList>& Migrations()
             "CREATE INDEX test_classes_test ON test_classes (test_id)",
             "CREATE INDEX lessons_class ON lessons (account_id, class_number)",
         },
+        {
+            // 4: the students' and parents' pages: sessions, failed logins,
+            // answers as they are saved and handed in, and mail delivery.
+            "CREATE TABLE web_sessions (token_hash TEXT PRIMARY KEY,"
+            " account_id BIGINT NOT NULL REFERENCES accounts(id), role TEXT NOT NULL,"
+            " class_number TEXT NOT NULL, student_id TEXT NOT NULL, name TEXT NOT NULL,"
+            " password TEXT NOT NULL, form_key TEXT NOT NULL, expires_at BIGINT NOT NULL)",
+            "CREATE TABLE web_login_failures (account_id BIGINT NOT NULL REFERENCES accounts(id),"
+            " login TEXT NOT NULL, failures INTEGER NOT NULL, wait_until BIGINT NOT NULL,"
+            " PRIMARY KEY (account_id, login))",
+            "CREATE TABLE web_attempts (id {ID}, account_id BIGINT NOT NULL REFERENCES accounts(id),"
+            " test_name TEXT NOT NULL, class_number TEXT NOT NULL, student_id TEXT NOT NULL,"
+            " answers TEXT NOT NULL, revision BIGINT NOT NULL DEFAULT 0, saved_at TEXT NOT NULL,"
+            " exam_number BIGINT NOT NULL DEFAULT 0, handed_at TEXT NOT NULL DEFAULT '',"
+            " UNIQUE (account_id, test_name, class_number, student_id))",
+            "CREATE TABLE mail_messages (id {ID}, account_id BIGINT NOT NULL REFERENCES accounts(id),"
+            " batch_id BIGINT NOT NULL, recipient TEXT NOT NULL, subject TEXT NOT NULL, body TEXT NOT NULL,"
+            " state TEXT NOT NULL, attempts INTEGER NOT NULL DEFAULT 0, next_attempt BIGINT NOT NULL DEFAULT "
+            "0,"
+            " last_error TEXT NOT NULL DEFAULT '', sent_at TEXT NOT NULL DEFAULT '')",
+            "CREATE INDEX mail_messages_due ON mail_messages (state, next_attempt)",
+        },
     };
     return kMigrations;
 }
