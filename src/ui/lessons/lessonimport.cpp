@@ -77,13 +77,25 @@ std::optional<QUrl> LessonAddress(const QByteArray& reply, const QString& marker
     return url;
 }
 
-std::optional<QByteArray> FetchPage(QNetworkAccessManager& client, const QUrl& address, int timeoutMs)
+namespace {
+
+// One exchange with the site: at most kMaxPageBytes of the reply within the
+// timeout; nothing on failure or an empty reply.
+std::optional<QByteArray> Transfer(QNetworkAccessManager& client, const QUrl& address,
+                                   const std::optional<QByteArray>& form, int timeoutMs)
 {
     QNetworkRequest request(address);
     request.setTransferTimeout(timeoutMs);
     // A redirect could lead anywhere; the site gives the page's own address.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply* reply = client.get(request);
+    QNetworkReply* reply = nullptr;
+    if (form) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/x-www-form-urlencoded"));
+        reply = client.post(request, *form);
+    } else {
+        reply = client.get(request);
+    }
     QByteArray page;
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
@@ -105,6 +117,19 @@ std::optional<QByteArray> FetchPage(QNetworkAccessManager& client, const QUrl& a
     return page;
 }
 
+} // namespace
+
+std::optional<QByteArray> FetchPage(QNetworkAccessManager& client, const QUrl& address, int timeoutMs)
+{
+    return Transfer(client, address, std::nullopt, timeoutMs);
+}
+
+std::optional<QByteArray> AskForAddress(QNetworkAccessManager& client, const QUrl& handler, int lessonNumber,
+                                        int timeoutMs)
+{
+    return Transfer(client, handler, AddressRequest(lessonNumber).toLatin1(), timeoutMs);
+}
+
 int ImportForm(std::vector<FieldData>& forms, const QString& siteName)
 {
     const QString name = QStringLiteral("import from ") + siteName;
@@ -115,7 +140,7 @@ int ImportForm(std::vector<FieldData>& forms, const QString& siteName)
     return int(forms.size()) - 1;
 }
 
-std::optional<QString> FetchLesson(AppContext& context, QWidget* parent)
+std::optional<QString> FetchLesson(AppContext& context)
 {
     Prompter& prompter = context.GetPrompter();
     const LessonSite site = ReadLessonSite(context);
@@ -138,17 +163,16 @@ std::optional<QString> FetchLesson(AppContext& context, QWidget* parent)
         prompter.Inform(SiteNotSetMessage());
         return std::nullopt;
     }
-    OnlineSession& session = OnlineSession::Of(context);
-    const Net::PostResult result =
-        session.Post(AddressRequest(ToIntLoose(*number)), Net::PostMode::Direct,
-                     QStringLiteral("Preparing Request"), parent, OnlineSession::Failures::Quiet, handler);
-    const std::optional<QUrl> address =
-        result.Ok() ? LessonAddress(result.body, site.marker) : std::optional<QUrl>();
+    // The site is not the program's server: nothing of the account goes
+    // there, so it needs none of the server exchange's rules.
+    QNetworkAccessManager& client = OnlineSession::Of(context).Client();
+    const std::optional<QByteArray> reply = AskForAddress(client, handler, ToIntLoose(*number));
+    const std::optional<QUrl> address = reply ? LessonAddress(*reply, site.marker) : std::optional<QUrl>();
     if (!address) {
         prompter.Inform(QStringLiteral("Could not retrieve lesson plan..."));
         return std::nullopt;
     }
-    const std::optional<QByteArray> page = FetchPage(session.Client(), *address);
+    const std::optional<QByteArray> page = FetchPage(client, *address);
     if (!page) {
         prompter.Inform(kRetrieveFailed);
         return std::nullopt;

@@ -10,7 +10,6 @@
 
 class AppContext;
 class QNetworkAccessManager;
-class QWidget;
 
 // Bringing in a lesson an outside lesson-plan site publishes: the site is
 // asked for the lesson's address, then the page is fetched.
@@ -39,6 +38,9 @@ QString AddressRequest(int lessonNumber);
 // cut before "[ENDOF]"; nothing without the marker or the end mark, or
 // when it is not an absolute http or https address.
 std::optional<QUrl> LessonAddress(const QByteArray& reply, const QString& marker);
+// The site's reply to AddressRequest, posted to its request handler.
+std::optional<QByteArray> AskForAddress(QNetworkAccessManager& client, const QUrl& handler, int lessonNumber,
+                                        int timeoutMs = kFetchTimeoutMs);
 // The page at the address: at most kMaxPageBytes of it, within the
 // timeout; nothing on failure or an empty page.
 std::optional<QByteArray> FetchPage(QNetworkAccessManager& client, const QUrl& address,
@@ -50,6 +52,6 @@ int ImportForm(std::vector<FieldData>& forms, const QString& siteName);
 // Steps 1 to 4 of the import: the browser page, the lesson number, the
 // address and the page. Nothing when cancelled or failed (the teacher was
 // told why).
-std::optional<QString> FetchLesson(AppContext& context, QWidget* parent);
+std::optional<QString> FetchLesson(AppContext& context);
 
 } // namespace LessonImport

@@ -385,7 +385,7 @@ void TLessons::Post()
 
 void TLessons::Import()
 {
-    const std::optional<QString> page = LessonImport::FetchLesson(m_context, this);
+    const std::optional<QString> page = LessonImport::FetchLesson(m_context);
     if (!page)
         return;
     const QString siteName = LessonImport::ReadLessonSite(m_context).name;
