@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -194,9 +195,20 @@ void TLessonEventEditor::BuildFields(const QStringList& texts)
         // One field gets the whole height; several share it equally.
         editor->setMinimumHeight(captions.size() == 1 ? 360 : 160);
         layout->addWidget(editor, 1);
+        // Only the box being edited shows its tool bar.
+        editor->ToolBar()->setVisible(i == 0);
+        editor->Edit()->installEventFilter(this);
         m_fields.push_back(editor);
     }
     m_fieldArea->setWidget(panel);
+}
+
+bool TLessonEventEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        for (RichTextEditor* editor : m_fields)
+            editor->ToolBar()->setVisible(editor->Edit() == watched);
+    return QDialog::eventFilter(watched, event);
 }
 
 void TLessonEventEditor::SyncValues() const

@@ -61,6 +61,9 @@ public:
 
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void BuildWindow(const QString& siteName);
     void FillForms();

@@ -239,7 +239,8 @@ void TLessons::OpenForClass(const QString& className, const QString& classPath)
     for (const QString& text :
          {QStringLiteral("Print Day"), QStringLiteral("Print Month"), QStringLiteral("Post To Internet")})
         Button(text)->setVisible(false);
-    m_doNotShow->setVisible(true);
+    // Only a class that opens its planner at start has anything to stop.
+    m_doNotShow->setVisible(m_hasClass && m_class.popupLesson);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         resize(420, 560);
