@@ -94,10 +94,11 @@ void TLessonEventEditor::BuildWindow(const QString& siteName)
     m_title->setMaxLength(250);
     form->addRow(QStringLiteral("Title"), m_title);
     layout->addLayout(form);
-    m_share =
-        new QCheckBox(QStringLiteral("If this is a Lesson Plan, check the box to automatically share your "
-                                     "plan with other educators on ") +
-                      siteName);
+    const QString share =
+        QStringLiteral("If this is a Lesson Plan, check the box to automatically share your "
+                       "plan with other educators");
+    m_share = new QCheckBox(siteName.isEmpty() ? share + QLatin1Char('.')
+                                               : share + QStringLiteral(" on ") + siteName);
     layout->addWidget(m_share);
 
     auto* time = new QHBoxLayout;
@@ -193,7 +194,7 @@ void TLessonEventEditor::BuildFields(const QStringList& texts)
         auto* editor = new RichTextEditor(checker);
         editor->SetText(i < texts.size() ? texts[i] : QString());
         // One field gets the whole height; several share it equally.
-        editor->setMinimumHeight(captions.size() == 1 ? 360 : 160);
+        editor->Edit()->setMinimumHeight(captions.size() == 1 ? 320 : 120);
         layout->addWidget(editor, 1);
         // Only the box being edited shows its tool bar.
         editor->ToolBar()->setVisible(i == 0);

@@ -76,6 +76,7 @@ void TLessons::BuildWindow()
     top->addWidget(new QLabel(QStringLiteral("Name Of Lesson Calendar:")));
     m_name = new QLineEdit;
     m_name->setMaxLength(120);
+    m_name->setMinimumWidth(180);
     top->addWidget(m_name, 1);
     layout->addLayout(top);
 
@@ -99,7 +100,7 @@ void TLessons::BuildWindow()
     m_dayArea = new QScrollArea;
     m_dayArea->setWidget(m_dayView);
     m_dayArea->setWidgetResizable(true);
-    m_dayArea->setFixedWidth(240);
+    m_dayArea->setMinimumWidth(240);
     m_dayArea->setStyleSheet(QStringLiteral("background: white"));
     views->addWidget(m_dayArea);
     layout->addLayout(views, 1);
@@ -243,7 +244,7 @@ void TLessons::OpenForClass(const QString& className, const QString& classPath)
     m_doNotShow->setVisible(m_hasClass && m_class.popupLesson);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        resize(420, 560);
+        resize(600, 560);
         move(area.right() - width() - 10, area.bottom() - height() - 10);
     }
 }
@@ -299,6 +300,8 @@ void TLessons::SelectDay(const QDate& date)
 void TLessons::SetMonthShown(bool shown)
 {
     m_monthView->setVisible(shown);
+    // Alone, the day view takes the whole width.
+    m_dayArea->setMaximumWidth(shown ? 240 : QWIDGETSIZE_MAX);
     m_hideMonth->setText(shown ? QStringLiteral("Hide Month") : QStringLiteral("Show Month"));
 }
 
