@@ -67,18 +67,21 @@ Status ExportReportToPdf(AppContext& context, ReportType& report, classtype& doc
     return Status::Success();
 }
 
-Status PrintGradebookSheet(AppContext& context, classtype& doc, QPagedPaintDevice& device)
+Status PrintCataloguedReport(AppContext& context, const QString& name, const QString& missingMessage,
+                             classtype& doc, QPagedPaintDevice& device,
+                             const std::function<void(ReportType&)>& prepare)
 {
-    const int index = FindReport(context, kGradebookReportName);
+    const int index = FindReport(context, name);
     if (index < 1)
-        return Status::Failure(MissingGradebookReportMessage());
+        return Status::Failure(missingMessage);
     const QString path = context.Catalogue(Category::Reports).GetEntry(index).fileName;
     if (!QFileInfo::exists(path))
-        return Status::Failure(CouldNotFindReportMessage(path) + QStringLiteral("\r\n") +
-                               MissingGradebookReportMessage());
+        return Status::Failure(CouldNotFindReportMessage(path) + QStringLiteral("\r\n") + missingMessage);
     ReportDocument report;
-    if (const Status status = report.Load(context, path, kGradebookReportName, index); !status)
+    if (const Status status = report.Load(context, path, name, index); !status)
         return status;
+    if (prepare)
+        prepare(report.Report());
     QPainter painter;
     if (!painter.begin(&device))
         return Status::Failure(QStringLiteral("Could not start printing."));
@@ -88,6 +91,11 @@ Status PrintGradebookSheet(AppContext& context, classtype& doc, QPagedPaintDevic
         renderer.DrawPrinted(painter, device, page, page == 1);
     painter.end();
     return Status::Success();
+}
+
+Status PrintGradebookSheet(AppContext& context, classtype& doc, QPagedPaintDevice& device)
+{
+    return PrintCataloguedReport(context, kGradebookReportName, MissingGradebookReportMessage(), doc, device);
 }
 
 Status SaveReportAsHtml(AppContext& context, ReportType& report, classtype& doc, const QString& title,

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class AppContext;
 class LessonPlanCache;
@@ -28,6 +29,14 @@ int PrintReportClasses(AppContext& context, ReportType& report, const std::vecto
 // Every page of the report for one class into a PDF file.
 Status ExportReportToPdf(AppContext& context, ReportType& report, classtype& doc, const QString& path,
                          LessonPlanCache* lessons = nullptr);
+
+// Every page of the catalogued report with this name for one class onto the
+// device; `prepare` may set what this print alone needs (the report file is
+// not changed). A missing report (or report file) is an error with
+// `missingMessage`.
+Status PrintCataloguedReport(AppContext& context, const QString& name, const QString& missingMessage,
+                             classtype& doc, QPagedPaintDevice& device,
+                             const std::function<void(ReportType&)>& prepare = {});
 
 // The gradebook's grade sheet: every page of the catalogued "Gradebook"
 // report for the class. A missing report (or report file) is an error

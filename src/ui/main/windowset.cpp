@@ -2,6 +2,7 @@
 
 #include "ui/gradebook/studenteditor.h"
 #include "ui/io/importwordcommand.h"
+#include "ui/lessons/lessoncommands.h"
 #include "ui/main/selecttest.h"
 #include "ui/main/themainform.h"
 #include "ui/online/onlinecommands.h"
@@ -50,6 +51,7 @@ void WindowSet::CreateAll(AppContext& context)
     m_selectTest = new TSelectTest(context, owner);
     m_selectFile = new TSelectReport(owner);
     RegisterImportCommands(context, owner);
+    RegisterLessonPlanner(context, owner);
     RegisterGradebookEditor(context, owner);
     RegisterReports(context, owner);
     RegisterSeatingChart(context, owner);
