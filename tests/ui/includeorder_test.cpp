@@ -42,11 +42,17 @@ TEST(UiFolders, IncludesPointOneWay)
         {QStringLiteral("printing"),
          {QStringLiteral("printing"), QStringLiteral("classwindows"), QStringLiteral("dispatch"),
           QStringLiteral("seating"), QStringLiteral("widgets")}},
+        {QStringLiteral("grading"),
+         {QStringLiteral("grading"), QStringLiteral("classwindows"), QStringLiteral("dispatch"),
+          QStringLiteral("online")}},
         {QStringLiteral("main"),
+         {QStringLiteral("grading"),
+          {QStringLiteral("grading"), QStringLiteral("classwindows"), QStringLiteral("dispatch"),
+           QStringLiteral("online")}},
          {QStringLiteral("main"), QStringLiteral("dispatch"), QStringLiteral("widgets"), QStringLiteral("io"),
           QStringLiteral("richtext"), QStringLiteral("reports"), QStringLiteral("gradebook"),
           QStringLiteral("testeditor"), QStringLiteral("seating"), QStringLiteral("online"),
-          QStringLiteral("printing")}},
+          QStringLiteral("printing"), QStringLiteral("grading")}},
     };
     const QString root = QStringLiteral(MW_TEST_DATA_DIR "/../../src/ui");
     const QRegularExpression include(QStringLiteral("#include \"ui/([a-z]+)/"));

@@ -1,6 +1,7 @@
 #include "ui/main/windowset.h"
 
 #include "ui/gradebook/studenteditor.h"
+#include "ui/grading/gradingcommands.h"
 #include "ui/io/importwordcommand.h"
 #include "ui/main/selecttest.h"
 #include "ui/main/themainform.h"
@@ -48,6 +49,7 @@ void WindowSet::CreateAll(AppContext& context)
     m_selectTest = new TSelectTest(context, owner);
     m_selectFile = new TSelectReport(owner);
     RegisterImportCommands(context, owner);
+    RegisterGrading(context, owner);
     RegisterGradebookEditor(context, owner);
     RegisterReports(context, owner);
     RegisterSeatingChart(context, owner);
