@@ -280,13 +280,16 @@ QString SummaryHtml(AppContext& context, TestData& list, const QString& testName
     return html;
 }
 
-QString ExamHtml(AppContext& context, const HandedInExam& exam, const testtype& test, bool gradeLinks)
+QString ExamHtml(AppContext& context, const HandedInExam& exam, const QString& label, const testtype& test,
+                 bool gradeLinks)
 {
     const double points = TestPoints(test);
     const ScaleSet& scales = GradeScales(context);
-    QString html = QStringLiteral("<div align=\"right\" style=\"color:#d00000; font-size:18pt\">") +
-                   Html(scales.LookupGrade(0, points, exam.score)) + QStringLiteral("&nbsp;&nbsp;&nbsp;") +
-                   FloatToText2(exam.score) + u'/' + FloatToText2(points) + QStringLiteral("</div><br><br>");
+    QString html =
+        QStringLiteral("<table width=\"100%\"><tr><td><b style=\"font-size:14pt\">") + Html(label) +
+        QStringLiteral("</b></td><td align=\"right\" style=\"color:#d00000; font-size:18pt\">") +
+        Html(scales.LookupGrade(0, points, exam.score)) + QStringLiteral("&nbsp;&nbsp;&nbsp;") +
+        FloatToText2(exam.score) + u'/' + FloatToText2(points) + QStringLiteral("</td></tr></table><br>");
     html += QStringLiteral("<div style=\"color:#008000\">Handed in at ") + StoredTimeToDisplay(exam.time) +
             QStringLiteral(" on ") + Html(StoredDateToLong(exam.date)) + QStringLiteral(".</div><br>");
     struct

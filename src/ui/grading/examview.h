@@ -15,9 +15,10 @@ struct testtype;
 // Sets every exam's maximum to the test's points, as the summary shows them.
 QString SummaryHtml(AppContext& context, TestData& list, const QString& testName, const testtype& test);
 
-// `gradeLinks`: every question carries a link "grade:<section>:<question>"
-// that opens its grading.
-QString ExamHtml(AppContext& context, const HandedInExam& exam, const testtype& test, bool gradeLinks);
+// `label` names the student at the top; with `gradeLinks` every question
+// carries a link "grade:<section>:<question>" that opens its grading.
+QString ExamHtml(AppContext& context, const HandedInExam& exam, const QString& label, const testtype& test,
+                 bool gradeLinks);
 
 // The link of a question in the exam view, and reading it back.
 QString GradeLink(int section, int question);

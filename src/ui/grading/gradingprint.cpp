@@ -50,7 +50,8 @@ void PrintExamPages(AppContext& context, const TestData& list, const QString& te
             continue;
         if (!html.isEmpty())
             html += QStringLiteral("<div style=\"page-break-before: always\"></div>");
-        html += ExamHtml(context, list.exams[size_t(exams[size_t(k)])], test, false);
+        const HandedInExam& exam = list.exams[size_t(exams[size_t(k)])];
+        html += ExamHtml(context, exam, ExamLabel(exam, k + 1), test, false);
     }
     QTextDocument document;
     document.setHtml(html);

@@ -158,7 +158,7 @@ void TGradingWindow::Choose(int k)
     m_delete->setText(QStringLiteral("Delete This EXAM"));
     m_score->setText(QStringLiteral("Score: ") + FloatToTextGeneral(exam.score).left(5) +
                      QStringLiteral(" points"));
-    m_view->setHtml(ExamHtml(m_context, exam, m_test.test, true));
+    m_view->setHtml(ExamHtml(m_context, exam, ExamLabel(exam, m_shown), m_test.test, true));
 }
 
 void TGradingWindow::ShowLink(const QUrl& link)

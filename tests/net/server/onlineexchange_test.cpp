@@ -18,10 +18,10 @@
 #include "gradebook/classtype.h"
 #include "net/onlinereplies.h"
 #include "server/serverprocess.h"
+#include "ui/classwindows/selectclasses.h"
 #include "ui/online/onlinecommands.h"
 #include "ui/online/onlineoptions.h"
 #include "ui/online/onlinesession.h"
-#include "ui/classwindows/selectclasses.h"
 #include "ui/online/sendfileform.h"
 #include "ui/online/sharefilesform.h"
 
@@ -279,7 +279,9 @@ TEST_F(OnlineExchange, StartUpDeliversAQueuedHandIn)
         << desk.prompter.Texts().join('|').toStdString();
     EXPECT_TRUE(desk.prompter.Messages().contains("Done Retrieving Exams."))
         << desk.prompter.Texts().join('|').toStdString();
-    const QByteArray answers = ReadBytes(desk.Ctx().Paths().tempAnswers);
+    // The hand-in went through the inbox into the exam list.
+    EXPECT_FALSE(QFile::exists(desk.Ctx().Paths().tempAnswers));
+    const QByteArray answers = ReadBytes(desk.Ctx().Paths().exams);
     EXPECT_TRUE(answers.contains("Kim Lee")) << answers.constData();
     EXPECT_TRUE(answers.contains("Cells and Living Things"));
 }

@@ -298,7 +298,9 @@ TEST_F(GradingWindow, PrintsTheChosenExamsOnAPageEach)
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains("Handed in at 09:05 AM on Monday December 21st, 2026."))
         << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains("Ana Lopez"));
     EXPECT_TRUE(pages[0].contains("Cells make energy."));
+    EXPECT_TRUE(pages[1].contains("# 3"));
     EXPECT_TRUE(pages[1].contains("December 23rd, 2026")) << pages[1].toStdString();
     EXPECT_FALSE(pages[1].contains("Grade")) << "no grading links on paper";
 }
