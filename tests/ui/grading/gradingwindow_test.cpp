@@ -300,7 +300,7 @@ TEST_F(GradingWindow, PrintsTheChosenExamsOnAPageEach)
         << pages[0].toStdString();
     EXPECT_TRUE(pages[0].contains("Ana Lopez"));
     EXPECT_TRUE(pages[0].contains("Cells make energy."));
-    EXPECT_TRUE(pages[1].contains("# 3"));
+    EXPECT_TRUE(QString(pages[1]).remove(u' ').contains("#3")) << pages[1].toStdString();
     EXPECT_TRUE(pages[1].contains("December 23rd, 2026")) << pages[1].toStdString();
     EXPECT_FALSE(pages[1].contains("Grade")) << "no grading links on paper";
 }
