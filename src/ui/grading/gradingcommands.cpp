@@ -57,9 +57,7 @@ bool OpenGradedExams(AppContext& context, const QString& testName, QWidget* pare
 {
     Prompter& ask = context.GetPrompter();
     TestData list;
-    const MergeResult merge = MergeHandedInExams(context, list);
-    TellMerge(context, merge);
-    if (!merge.status)
+    if (!FreshExamList(context, list))
         return false;
     QString name = testName;
     if (name.isEmpty()) {
@@ -122,7 +120,7 @@ void RegisterGrading(AppContext& context, QWidget* owner)
     FeatureDispatch& dispatch = FeatureDispatch::Of(context);
     dispatch.SetGradedExamNames([](AppContext& c) {
         TestData list;
-        TellMerge(c, MergeHandedInExams(c, list));
+        FreshExamList(c, list);
         return ExamTestNames(list);
     });
     dispatch.Handle<OpenGradedExamsRequest>(

@@ -59,8 +59,10 @@ QString ExamLabel(const HandedInExam& exam, int position)
     return first.isEmpty() ? QStringLiteral("# ") + QString::number(position) : first;
 }
 
-void TellMerge(AppContext& context, const MergeResult& merge)
+bool FreshExamList(AppContext& context, TestData& list)
 {
+    const MergeResult merge = MergeHandedInExams(context, list);
     if (!merge.message.isEmpty())
         context.GetPrompter().Inform(merge.message);
+    return merge.status.Ok();
 }

@@ -38,5 +38,6 @@ ExamTest LoadExamTest(AppContext& context, const QString& testName);
 // its position (1-based) among the test's exams.
 QString ExamLabel(const HandedInExam& exam, int position);
 
-// Tells the teacher a merge's message, if any.
-void TellMerge(AppContext& context, const MergeResult& merge);
+// A fresh exam list (MergeHandedInExams); the merge's message, if any, is
+// told to the teacher. False when the list cannot be used.
+bool FreshExamList(AppContext& context, TestData& list);

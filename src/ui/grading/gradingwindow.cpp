@@ -271,9 +271,7 @@ void TGradingWindow::PostGrades()
 void TGradingWindow::Reload()
 {
     TestData fresh;
-    const MergeResult merge = MergeHandedInExams(m_context, fresh);
-    TellMerge(m_context, merge);
-    if (!merge.status)
+    if (!FreshExamList(m_context, fresh))
         return;
     m_list = std::move(fresh);
     BuildAnswerStats(m_list, m_testName, m_test.test);

@@ -76,6 +76,8 @@ void SendResults(AppContext& context, TestData& list, const PostTexts& texts, QW
         ask.Inform(QStringLiteral("The grades could not be sent to the server; the students were not told."));
         return;
     }
+    if (!outcome.message.isEmpty())
+        ask.Inform(outcome.message);
     for (HandedInExam& exam : list.exams) {
         exam.postedToGradebook = exam.postedToGradebook || exam.gradebookInLastPost;
         exam.postedToWeb = exam.postedToWeb || exam.webInLastPost;
@@ -169,9 +171,7 @@ bool PostExamGrades(AppContext& context, const QString& testName, QWidget* paren
     Prompter& ask = context.GetPrompter();
 
     TestData list;
-    const MergeResult merge = MergeHandedInExams(context, list);
-    TellMerge(context, merge);
-    if (!merge.status)
+    if (!FreshExamList(context, list))
         return false;
     for (HandedInExam& exam : list.exams) {
         exam.gradebookInLastPost = false;
