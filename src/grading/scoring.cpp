@@ -21,16 +21,6 @@ int ResponseIndex(const HandedInExam& exam, int item, int sub)
     return -1;
 }
 
-// Version 1's answer of an essay corrected by its answer expression.
-QString ExpressionAnswer(const questiontype& question)
-{
-    questiontype copy = question;
-    if (copy.QRANS_.empty())
-        copy.QRANS_.resize(1);
-    ComputeAnswer(copy, 1);
-    return copy.QRANS_.front();
-}
-
 template <typename Each> void ForEachQuestion(const testtype& test, Each each)
 {
     for (int s = 0; s < test.SectionCount(); ++s) {
@@ -40,6 +30,15 @@ template <typename Each> void ForEachQuestion(const testtype& test, Each each)
     }
 }
 } // namespace
+
+QString ExpressionAnswer(const questiontype& question)
+{
+    questiontype copy = question;
+    if (copy.QRANS_.empty())
+        copy.QRANS_.resize(1);
+    ComputeAnswer(copy, 1);
+    return copy.QRANS_.front();
+}
 
 int ItemNumber(const testtype& test, int section, int question)
 {

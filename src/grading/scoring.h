@@ -22,6 +22,9 @@ int FindResponse(const HandedInExam& exam, int item);
 // The answer the question expects for `sub` (negative: the first right one).
 QString ExpectedAnswer(const questiontype& question, int sub);
 
+// Version 1's answer of an essay corrected by its answer expression.
+QString ExpressionAnswer(const questiontype& question);
+
 // The points a response earns by itself; essays and word finds earn 0.
 double EarnedPoints(const HandedInExam& exam, const questiontype& question, int item);
 

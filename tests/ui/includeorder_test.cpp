@@ -45,11 +45,14 @@ TEST(UiFolders, IncludesPointOneWay)
         {QStringLiteral("lessons"),
          {QStringLiteral("lessons"), QStringLiteral("classwindows"), QStringLiteral("dispatch"),
           QStringLiteral("online"), QStringLiteral("richtext"), QStringLiteral("widgets")}},
+        {QStringLiteral("grading"),
+         {QStringLiteral("grading"), QStringLiteral("classwindows"), QStringLiteral("dispatch"),
+          QStringLiteral("online")}},
         {QStringLiteral("main"),
          {QStringLiteral("main"), QStringLiteral("dispatch"), QStringLiteral("widgets"), QStringLiteral("io"),
           QStringLiteral("lessons"), QStringLiteral("richtext"), QStringLiteral("reports"),
           QStringLiteral("gradebook"), QStringLiteral("testeditor"), QStringLiteral("seating"),
-          QStringLiteral("online"), QStringLiteral("printing")}},
+          QStringLiteral("online"), QStringLiteral("printing"), QStringLiteral("grading")}},
     };
     const QString root = QStringLiteral(MW_TEST_DATA_DIR "/../../src/ui");
     const QRegularExpression include(QStringLiteral("#include \"ui/([a-z]+)/"));

@@ -1,6 +1,7 @@
 #include "ui/main/windowset.h"
 
 #include "ui/gradebook/studenteditor.h"
+#include "ui/grading/gradingcommands.h"
 #include "ui/io/importwordcommand.h"
 #include "ui/lessons/lessoncommands.h"
 #include "ui/main/selecttest.h"
@@ -52,6 +53,7 @@ void WindowSet::CreateAll(AppContext& context)
     m_selectFile = new TSelectReport(owner);
     RegisterImportCommands(context, owner);
     RegisterLessonPlanner(context, owner);
+    RegisterGrading(context, owner);
     RegisterGradebookEditor(context, owner);
     RegisterReports(context, owner);
     RegisterSeatingChart(context, owner);

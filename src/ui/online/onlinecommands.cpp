@@ -13,6 +13,7 @@
 #include "gradebook/classfile.h"
 #include "gradebook/classtype.h"
 #include "gradebook/studenttype.h"
+#include "grading/examlist.h"
 #include "lessons/lessondocument.h"
 #include "net/interpreters.h"
 #include "net/lessonposting.h"
@@ -197,6 +198,11 @@ bool RetrieveHandedInExams(AppContext& context, QWidget* parent)
         Tell(context, stored.Error());
         return false;
     }
+    // The inbox goes into the exam list at once; what cannot be merged
+    // stays in the inbox for the next attempt.
+    TestData exams;
+    if (const MergeResult merged = MergeHandedInExams(context, exams); !merged.message.isEmpty())
+        Tell(context, merged.message);
     if (Links(context).refill)
         Links(context).refill();
     Tell(context, QStringLiteral("Done Retrieving Exams."));

@@ -325,7 +325,9 @@ TEST_F(OnlineExchange, StartUpDeliversAQueuedHandIn)
         << desk.prompter.Texts().join('|').toStdString();
     EXPECT_TRUE(desk.prompter.Messages().contains("Done Retrieving Exams."))
         << desk.prompter.Texts().join('|').toStdString();
-    const QByteArray answers = ReadBytes(desk.Ctx().Paths().tempAnswers);
+    // The hand-in went through the inbox into the exam list.
+    EXPECT_FALSE(QFile::exists(desk.Ctx().Paths().tempAnswers));
+    const QByteArray answers = ReadBytes(desk.Ctx().Paths().exams);
     EXPECT_TRUE(answers.contains("Kim Lee")) << answers.constData();
     EXPECT_TRUE(answers.contains("Cells and Living Things"));
 }

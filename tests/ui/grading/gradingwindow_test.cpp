@@ -1,0 +1,421 @@
+// The grading window driven through its controls on the hand-ins of a
+// small quiz: the summary with its statistics, grading an essay, the
+// over-maximum question, ungraded essays, deleting, printing and posting.
+
+#include "gradingdesk.h"
+
+#include "core/fileutil.h"
+#include "exams/teststate.h"
+#include "gradebook/classdocument.h"
+#include "grading/examlist.h"
+#include "ui/classwindows/selectclasses.h"
+#include "ui/grading/gradequestion.h"
+#include "ui/grading/gradingprint.h"
+#include "ui/grading/gradingwindow.h"
+#include "ui/grading/postgrades.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList ChooserEntries(const QComboBox* chooser)
+{
+    QStringList entries;
+    for (int i = 0; i < chooser->count(); ++i)
+        entries << chooser->itemText(i);
+    return entries;
+}
+
+TestData SavedList(AppContext& context)
+{
+    TestData list;
+    LoadExamList(list, context.Paths().exams);
+    return list;
+}
+
+QStringList PdfPages(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished();
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QChar(u'\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+class GradingWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        desk.CatalogueQuiz();
+        desk.QueueHandIns();
+        desk.prompter.Clear();
+    }
+
+    // Opens the window on the quiz and runs `drive` on it while it is open.
+    void Open(const std::function<void(TGradingWindow&)>& drive)
+    {
+        bool opened = false;
+        desk.onDialog = [&](QDialog& dialog) {
+            auto* window = qobject_cast<TGradingWindow*>(&dialog);
+            if (!window)
+                return;
+            opened = true;
+            window->show();
+            drive(*window);
+            if (window->isVisible())
+                window->close();
+        };
+        FeatureDispatch::Of(desk.Ctx()).Run(desk.Ctx(), OpenGradedExamsRequest{QStringLiteral("Cells Quiz")});
+        EXPECT_TRUE(opened) << desk.prompter.Texts().join('|').toStdString();
+    }
+
+    // While the window is open, the next grading dialog is driven by `drive`.
+    void OnNextDialog(const std::function<void(QDialog&)>& drive)
+    {
+        auto outer = desk.onDialog;
+        desk.onDialog = [this, drive, outer](QDialog& dialog) {
+            // Replacing the handler ends this lambda's captures: copy them first.
+            GradingDesk* self = &desk;
+            const auto next = drive;
+            self->onDialog = outer;
+            next(dialog);
+        };
+    }
+
+    GradingDesk desk;
+};
+
+TEST_F(GradingWindow, OpensOnTheScoredSummaryWithItsStatistics)
+{
+    Open([&](TGradingWindow& window) {
+        EXPECT_EQ(ChooserEntries(window.Chooser()),
+                  (QStringList{"grade summary", "Ana Lopez", "Ben Okafor", "# 3"}));
+        EXPECT_EQ(window.FirstFieldLabel()->text(), "Name:");
+        EXPECT_EQ(window.DeleteButton()->text(), "Delete Entire EXAM");
+        const QString summary = window.View()->toPlainText();
+        EXPECT_TRUE(summary.contains("Class Statistics for Cells Quiz"));
+        EXPECT_TRUE(summary.contains("2 students ( 66.67 %) answered B.")) << summary.toStdString();
+        EXPECT_TRUE(summary.contains("1 student ( 33.33 %) answered C."));
+        EXPECT_TRUE(summary.contains("0 students ( 0 %) answered A."));
+        EXPECT_TRUE(summary.contains("1 student ( 33.33 %) answered False.")) << "of all exams of the test";
+        EXPECT_TRUE(summary.contains("A. Mitochondria:"));
+        const std::vector<int> exams = ExamsOfTest(window.List(), "Cells Quiz");
+        ASSERT_EQ(exams.size(), 3u);
+        EXPECT_EQ(window.List().exams[size_t(exams[0])].score, 6);
+        EXPECT_EQ(window.List().exams[size_t(exams[1])].score, 1);
+        EXPECT_EQ(window.List().exams[size_t(exams[2])].score, 2);
+    });
+    EXPECT_FALSE(FileExists(desk.Ctx().Paths().tempAnswers)) << "the inbox was merged";
+    EXPECT_EQ(SavedList(desk.Ctx()).exams.size(), 3u);
+}
+
+TEST_F(GradingWindow, ShowsAnExamWithItsResponsesAndCrosses)
+{
+    Open([&](TGradingWindow& window) {
+        window.Choose(2);
+        EXPECT_EQ(window.DeleteButton()->text(), "Delete This EXAM");
+        EXPECT_EQ(window.ScoreLabel()->text(), "Score: 1 points");
+        const QString html = window.View()->toHtml();
+        const QString text = window.View()->toPlainText();
+        EXPECT_TRUE(text.contains("Handed in at 02:40 PM on Tuesday December 22nd, 2026."))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("Real Answer: B")) << "the wrong choice C";
+        EXPECT_TRUE(text.contains("Real Answer: TRUE"));
+        EXPECT_TRUE(text.contains("Answer: 100"));
+        EXPECT_EQ(text.count(QChar(0x2718)), 4) << "B, True, matching 2 and the fill-in are wrong";
+        EXPECT_TRUE(text.contains("(0 pts) of 5 points"));
+        EXPECT_TRUE(text.contains("(1 pt) of 2 points")) << "one of two matching items";
+    });
+}
+
+TEST_F(GradingWindow, GradesAnEssayWithAComment)
+{
+    Open([&](TGradingWindow& window) {
+        window.Choose(1);
+        OnNextDialog([&](QDialog& dialog) {
+            auto* grade = qobject_cast<TGradeExamQuestion*>(&dialog);
+            ASSERT_NE(grade, nullptr);
+            EXPECT_EQ(grade->windowTitle(), "Grade Exam Question");
+            EXPECT_EQ(grade->AnswerBox()->toPlainText(), "Cells make energy.");
+            EXPECT_EQ(grade->InformationBox()->toPlainText(), "Think of movement and growth.");
+            EXPECT_EQ(grade->OutOfLabel()->text(), "out of 5 points");
+            grade->PointsBox()->setValue(4);
+            grade->CommentBox()->setPlainText("Good start.\nName one use.");
+            desk.prompter.Then(Prompter::Answer::Yes); // done grading this item?
+            grade->OkButton()->click();
+            EXPECT_EQ(grade->result(), QDialog::Accepted);
+        });
+        window.GradeQuestion(0, 3);
+        EXPECT_EQ(
+            desk.prompter.Questions(),
+            QStringList{"You have assigned 4 points to this essay.  Are you now done grading this item?"});
+        EXPECT_EQ(window.ScoreLabel()->text(), "Score: 10 points");
+        const QString text = window.View()->toPlainText();
+        EXPECT_TRUE(text.contains("#4 Graded Comments:\nGood start.\nName one use.")) << text.toStdString();
+        EXPECT_TRUE(text.contains("(4 pts) of 5 points"));
+    });
+    // Closing saved the grading; rescoring keeps the teacher's points.
+    const TestData saved = SavedList(desk.Ctx());
+    const HandedInExam& ana = saved.exams[0];
+    EXPECT_EQ(ana.points[4], 4);
+    EXPECT_EQ(ana.comments[4], "Good start.\r\nName one use.");
+    EXPECT_TRUE(ana.graded[4]);
+    Open([&](TGradingWindow& window) { EXPECT_EQ(window.List().exams[0].score, 10); });
+}
+
+TEST_F(GradingWindow, OverTheMaximumAsksAndCancelKeepsNothing)
+{
+    Open([&](TGradingWindow& window) {
+        window.Choose(1);
+        OnNextDialog([&](QDialog& dialog) {
+            auto* grade = qobject_cast<TGradeExamQuestion*>(&dialog);
+            ASSERT_NE(grade, nullptr);
+            grade->PointsBox()->setValue(7);
+            grade->DoneBox()->setChecked(true);
+            desk.prompter.Then(Prompter::Answer::No);
+            grade->OkButton()->click();
+            EXPECT_NE(grade->result(), QDialog::Accepted) << "No goes back to the dialog";
+            desk.prompter.Then(Prompter::Answer::Yes);
+            grade->OkButton()->click();
+            EXPECT_EQ(grade->result(), QDialog::Accepted);
+        });
+        window.GradeQuestion(0, 3);
+        EXPECT_EQ(
+            desk.prompter.Questions().value(0),
+            "You have assigned 7 points to this essay, which is more than the maximum points of 5 Are you "
+            "sure you want to do this?");
+        EXPECT_EQ(desk.prompter.Questions().size(), 2) << "marked done: no second question";
+        EXPECT_EQ(window.ScoreLabel()->text(), "Score: 13 points");
+
+        OnNextDialog([&](QDialog& dialog) {
+            auto* grade = qobject_cast<TGradeExamQuestion*>(&dialog);
+            ASSERT_NE(grade, nullptr);
+            grade->PointsBox()->setValue(1);
+            grade->CancelButton()->click();
+        });
+        window.GradeQuestion(0, 3);
+        EXPECT_EQ(window.ScoreLabel()->text(), "Score: 13 points") << "Cancel stores nothing";
+
+        OnNextDialog([&](QDialog& dialog) {
+            auto* grade = qobject_cast<TGradeExamQuestion*>(&dialog);
+            ASSERT_NE(grade, nullptr);
+            grade->PointsBox()->setValue(1);
+            grade->setResult(-1);
+            desk.prompter.ThenNo(); // not sure: stays open
+            grade->reject();
+            EXPECT_EQ(grade->result(), -1);
+            desk.prompter.ThenYes();
+            grade->reject();
+            EXPECT_EQ(grade->result(), QDialog::Rejected);
+        });
+        window.GradeQuestion(0, 3);
+        EXPECT_EQ(window.ScoreLabel()->text(), "Score: 13 points");
+    });
+}
+
+TEST_F(GradingWindow, ListsUngradedEssaysAndGoesBackToOne)
+{
+    Open([&](TGradingWindow& window) {
+        EXPECT_FALSE(window.FindUngradedEssays(false));
+        desk.prompter.ThenNo(); // continue anyway
+        EXPECT_TRUE(window.FindUngradedEssays(true));
+        desk.prompter.ThenYes(); // go back
+        EXPECT_FALSE(window.FindUngradedEssays(true));
+        QListWidget* list = window.UngradedList();
+        ASSERT_NE(list, nullptr);
+        QStringList entries;
+        for (int i = 0; i < list->count(); ++i)
+            entries << list->item(i)->text();
+        EXPECT_EQ(entries, (QStringList{"Ana Lopez Question # 4", "Ben Okafor Question # 4"}))
+            << "Cy Park left the essay blank";
+        QString opened;
+        OnNextDialog([&](QDialog& dialog) {
+            opened = static_cast<TGradeExamQuestion&>(dialog).AnswerBox()->toPlainText();
+        });
+        emit list->itemClicked(list->item(1));
+        EXPECT_EQ(window.Chooser()->currentIndex(), 2);
+        EXPECT_EQ(opened, "I do not know");
+    });
+}
+
+TEST_F(GradingWindow, DeletesOneExamThenAll)
+{
+    Open([&](TGradingWindow& window) {
+        window.Choose(2);
+        desk.prompter.ThenNo();
+        window.DeleteShown();
+        EXPECT_EQ(window.Chooser()->count(), 4);
+        desk.prompter.ThenYes();
+        window.DeleteShown();
+        EXPECT_EQ(desk.prompter.Questions().last(),
+                  "Are you sure you want to delete this current students exam Ben Okafor?");
+        EXPECT_EQ(ChooserEntries(window.Chooser()), (QStringList{"grade summary", "Ana Lopez", "# 2"}));
+        EXPECT_EQ(window.Chooser()->currentIndex(), 0);
+    });
+    EXPECT_EQ(SavedList(desk.Ctx()).exams.size(), 2u);
+    Open([&](TGradingWindow& window) {
+        desk.prompter.ThenYes();
+        window.DeleteShown();
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_TRUE(SavedList(desk.Ctx()).exams.empty());
+}
+
+TEST_F(GradingWindow, PrintsTheChosenExamsOnAPageEach)
+{
+    const QString pdf = desk.Path(QStringLiteral("graded.pdf"));
+    GradingHooksOf(desk.Ctx()).choosePrinter = [&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    Open([&](TGradingWindow& window) {
+        OnNextDialog([&](QDialog& dialog) {
+            auto* select = qobject_cast<TSelectExams*>(&dialog);
+            ASSERT_NE(select, nullptr);
+            EXPECT_EQ(select->List()->count(), 3);
+            select->List()->item(1)->setCheckState(Qt::Unchecked);
+            dialog.accept();
+        });
+        desk.prompter.ThenNo(); // essays not graded: print anyway
+        window.PrintButton()->click();
+    });
+    const QStringList pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains("Handed in at 09:05 AM on Monday December 21st, 2026."))
+        << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains("Ana Lopez"));
+    EXPECT_TRUE(pages[0].contains("Cells make energy."));
+    EXPECT_TRUE(QString(pages[1]).remove(u' ').contains("#3")) << pages[1].toStdString();
+    EXPECT_TRUE(pages[1].contains("December 23rd, 2026")) << pages[1].toStdString();
+    EXPECT_FALSE(pages[1].contains("Grade")) << "no grading links on paper";
+}
+
+TEST_F(GradingWindow, AddsTheTestToTheChosenGradebooks)
+{
+    ClassDocument science(desk.Ctx().Catalogue(Category::Gbooks).Folder() + QStringLiteral("/SCI.CSF"));
+    science.New(desk.Ctx());
+    science.Class().className = QStringLiteral("Science");
+    ASSERT_TRUE(science.Save(desk.Ctx()));
+    desk.Catalogue(Category::Gbooks, {science.Path(), QStringLiteral("Science"), QString()});
+    desk.Catalogue(Category::Gbooks, {desk.Path("GONE.CSF"), QStringLiteral("Gone"), QString()});
+    CurrentTestDocument(desk.Ctx()).Test() = CellsQuiz();
+    desk.onDialog = [](QDialog& dialog) {
+        auto* picker = qobject_cast<TSelectClasses*>(&dialog);
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->Prompt()->text(), "Select Classes to Add Exam to Gradebook...");
+        for (int row = 0; row < picker->List()->count(); ++row)
+            picker->List()->item(row)->setCheckState(Qt::Checked);
+        dialog.accept();
+    };
+    const FeatureResult result =
+        FeatureDispatch::Of(desk.Ctx())
+            .Run(desk.Ctx(), AddExamToGradebookRequest{QStringLiteral("Cells Quiz")});
+    EXPECT_TRUE(result.done);
+    EXPECT_EQ(desk.prompter.Messages(),
+              (QStringList{"Could not load class file Gone", "Done adding exam to gradebooks."}));
+    ClassDocument back(science.Path());
+    ASSERT_TRUE(back.Load(desk.Ctx()));
+    const int column = back.Class().ExamIndex(QStringLiteral("Cells Quiz"));
+    ASSERT_GE(column, 1);
+    EXPECT_EQ(back.Class().ExamFieldValue(column, QStringLiteral("Test Style")), "Normal");
+    EXPECT_EQ(back.Class().ExamFieldValue(column, QStringLiteral("Max Points")), "11");
+}
+
+TEST_F(GradingWindow, PostsGradesIntoTheGradebookAndShowsTheResult)
+{
+    ClassDocument science(desk.Ctx().Catalogue(Category::Gbooks).Folder() + QStringLiteral("/SCI.CSF"));
+    science.New(desk.Ctx());
+    classtype& doc = science.Class();
+    doc.className = QStringLiteral("Science");
+    for (const char* name : {"Ana Lopez", "Ben Okafor"}) {
+        studenttype student;
+        student.SetField(1, QString::fromLatin1(name));
+        doc.students.push_back(student);
+    }
+    ASSERT_TRUE(science.Save(desk.Ctx()));
+    desk.Catalogue(Category::Gbooks, {science.Path(), QStringLiteral("Science"), QString()});
+
+    QStringList resultRows;
+    Open([&](TGradingWindow& window) {
+        OnNextDialog([&](QDialog& dialog) {
+            auto* options = qobject_cast<TPostExams*>(&dialog);
+            ASSERT_NE(options, nullptr);
+            EXPECT_TRUE(options->GradebookBox()->isChecked());
+            EXPECT_TRUE(options->MailBox()->isChecked());
+            options->MailBox()->setChecked(false);
+            options->NameOnlyBox()->setChecked(true);
+            EXPECT_FALSE(options->Warning()->isHidden());
+            dialog.accept();
+            OnNextDialog([&](QDialog& shown) {
+                auto* result = qobject_cast<TPostResult*>(&shown);
+                ASSERT_NE(result, nullptr);
+                for (int row = 0; row < result->Table()->rowCount(); ++row)
+                    resultRows << result->Table()->item(row, 0)->text() + u'|' +
+                                      result->Table()->item(row, 1)->text() + u'|' +
+                                      result->Table()->item(row, 2)->text();
+            });
+        });
+        desk.prompter.ThenNo(); // essays not graded: post anyway
+        window.PostButton()->click();
+        EXPECT_TRUE(window.List().exams[0].gradebookInLastPost) << "the window holds the posted list";
+    });
+    EXPECT_EQ(resultRows, (QStringList{"Ana Lopez|\u2714|", "Ben Okafor|\u2714|", "Cy Park||"}));
+    ClassDocument back(science.Path());
+    ASSERT_TRUE(back.Load(desk.Ctx()));
+    const int column = back.Class().ExamIndex(QStringLiteral("Cells Quiz"));
+    ASSERT_GE(column, 1);
+    EXPECT_EQ(back.Class().ExamFieldValue(column, QStringLiteral("Test Style")), "Fixed");
+    QStringList scores;
+    for (int n = 1; n <= back.Class().StudentCount(); ++n)
+        scores << back.Class().StudentAt(n)->Field(1) + u'=' + back.Class().StudentAt(n)->Score(column);
+    EXPECT_TRUE(scores.contains("Ana Lopez=6")) << scores.join(',').toStdString();
+    EXPECT_TRUE(scores.contains("Ben Okafor=1"));
+    const TestData saved = SavedList(desk.Ctx());
+    EXPECT_TRUE(saved.exams[0].gradebookInLastPost);
+    EXPECT_FALSE(saved.exams[0].postedToGradebook) << "no server reply confirmed it";
+}
+
+TEST_F(GradingWindow, AnUncataloguedTestOffersToDeleteItsExams)
+{
+    desk.prompter.ThenYes();
+    FeatureDispatch::Of(desk.Ctx()).Run(desk.Ctx(), OpenGradedExamsRequest{QStringLiteral("Lost Test")});
+    EXPECT_EQ(
+        desk.prompter.Texts(),
+        (QStringList{"Sorry, could not read the exam name, Lost Test, to be able to display graded exams "
+                     "for Lost Test.",
+                     "Would you like to delete the grades exams for Lost Test?"}));
+    EXPECT_EQ(SavedList(desk.Ctx()).exams.size(), 3u) << "no exam of that name";
+}
+
+TEST_F(GradingWindow, ChoosesTheTestFromTheList)
+{
+    desk.onDialog = [](QDialog& dialog) {
+        auto* select = qobject_cast<TSelectGradedExam*>(&dialog);
+        if (!select)
+            return;
+        EXPECT_EQ(select->List()->count(), 1);
+        select->List()->setCurrentRow(0);
+        dialog.accept();
+    };
+    EXPECT_TRUE(OpenGradedExams(desk.Ctx(), QString(), nullptr));
+    EXPECT_EQ(desk.dialogs,
+              (std::vector<QString>{"Select EXAM To Review Grades", "Graded Exams - Cells Quiz"}));
+    EXPECT_EQ(FeatureDispatch::Of(desk.Ctx()).GradedExamTestNames(desk.Ctx()), QStringList{"Cells Quiz"});
+}
+
+} // namespace
