@@ -21,7 +21,7 @@ set(MW_LAYER_app 6)
 
 # Libraries that hold documents, formats and computations only: they link
 # Qt::Core alone, so markwright-server can link them without Qt Gui.
-set(MW_CORE_ONLY core exams gradebook grading seating)
+set(MW_CORE_ONLY core exams gradebook grading seating backup)
 
 # mw_add_library(<area> [QT <Core|Gui|Network|...>...] [DEPS <area>...] [LIBS <other>...])
 # Builds src/<area>/*.cpp into the static library mw_<area>.
