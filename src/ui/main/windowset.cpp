@@ -1,6 +1,7 @@
 #include "ui/main/windowset.h"
 
 #include "ui/backup/backupcommands.h"
+#include "ui/email/sendemailform.h"
 #include "ui/gradebook/studenteditor.h"
 #include "ui/io/importwordcommand.h"
 #include "ui/main/selecttest.h"
@@ -50,6 +51,7 @@ void WindowSet::CreateAll(AppContext& context)
     m_selectFile = new TSelectReport(owner);
     RegisterImportCommands(context, owner);
     RegisterBackup(context, owner);
+    RegisterEmail(context, owner);
     RegisterGradebookEditor(context, owner);
     RegisterReports(context, owner);
     RegisterSeatingChart(context, owner);

@@ -1,0 +1,111 @@
+// Password broadcasts through the real markwright-server: an accepted one
+// writes the new passwords with their sent marks, a refused one leaves the
+// class as it was.
+
+#include "../emaildesk.h"
+#include "server/serverprocess.h"
+#include "ui/online/onlinecommands.h"
+#include "ui/online/onlineoptions.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ServerEmailDesk : EmailDesk
+{
+    explicit ServerEmailDesk(const ServerProcess& server)
+    {
+        Ctx().Settings().mainServer = server.Base();
+        Ctx().Settings().serverChoice = 1;
+        Ctx().Settings().registered = false;
+        RegisterOnlineCommands(Ctx(), nullptr);
+        OnlineSession::Of(Ctx()).ChooseServer();
+        onDialog = [](QDialog& dialog) {
+            auto* options = qobject_cast<TOnlineOptions*>(&dialog);
+            ASSERT_NE(options, nullptr);
+            options->NameEdit()->setText(QStringLiteral("MAILER"));
+            options->PasswordEdit()->setText(QStringLiteral("pw"));
+            options->ValidateEdit()->setText(QStringLiteral("pw"));
+            options->FullNameEdit()->setText(QStringLiteral("Pat Teacher"));
+            options->EmailEdit()->setText(QStringLiteral("pat@school.example"));
+            if (options->RegisterNow())
+                dialog.accept();
+        };
+        prompter.ThenYes();
+        Online::ShowRegistration(Ctx(), nullptr);
+        onDialog = nullptr;
+        prompter.Clear();
+    }
+};
+
+class EmailThroughServer : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_server = new ServerProcess(Backend::Sqlite); }
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_server->Error().isEmpty()) << qPrintable(s_server->Error()); }
+    static ServerProcess* s_server;
+};
+ServerProcess* EmailThroughServer::s_server = nullptr;
+
+EmailJob Broadcast(const EmailDesk& desk)
+{
+    EmailJob job;
+    job.mode = EmailJob::Mode::PasswordBroadcast;
+    job.audience = {true, true};
+    job.subject = QStringLiteral("New password for <MISC:ClassName>");
+    job.message =
+        Email::PasswordMessage(desk.Ctx().Settings(), QStringLiteral("https://www.markwright.example"));
+    job.classPaths = {desk.classPath};
+    job.classNames = {QStringLiteral("Period 1")};
+    return job;
+}
+
+TEST_F(EmailThroughServer, AcceptedBroadcastStoresThePasswordsWithTheirMarks)
+{
+    ServerEmailDesk desk(*s_server);
+    ASSERT_TRUE(desk.Ctx().Settings().registered);
+    QStringList confirmed;
+    const bool sent = EmailSending::Send(
+        desk.Ctx(), Broadcast(desk),
+        [&](const QStringList& recipients, const QString&) {
+            confirmed = recipients;
+            return true;
+        },
+        nullptr);
+    ASSERT_TRUE(sent) << qPrintable(desk.prompter.Texts().join(QLatin1Char('|')));
+    EXPECT_EQ(confirmed,
+              (QStringList{QStringLiteral("Ann"), QStringLiteral("Ann's Parent"), QStringLiteral("Cy")}));
+    const classtype doc = desk.Reread();
+    EXPECT_EQ(doc.StudentAt(1)->studentPasswordState, 2);
+    EXPECT_EQ(doc.StudentAt(1)->parentPasswordState, 2);
+    EXPECT_EQ(doc.StudentAt(3)->studentPasswordState, 2);
+    EXPECT_EQ(doc.StudentAt(3)->parentPasswordState, 0); // no parent address
+    // Bob had no password; he has one now, though no message reached him.
+    EXPECT_FALSE(doc.StudentAt(2)->studentPassword.isEmpty());
+    EXPECT_EQ(doc.StudentAt(2)->studentPasswordState, 0);
+}
+
+TEST_F(EmailThroughServer, RefusedBroadcastLeavesTheClassAsItWas)
+{
+    ServerEmailDesk desk(*s_server);
+    const QByteArray before = [&] {
+        QFile file(desk.classPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    desk.Ctx().Settings().accountPassword = QStringLiteral("WRONG");
+    EXPECT_FALSE(EmailSending::Send(
+        desk.Ctx(), Broadcast(desk), [](const QStringList&, const QString&) { return true; }, nullptr));
+    QFile file(desk.classPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(desk.Reread().StudentAt(2)->studentPassword, QString());
+}
+
+} // namespace
