@@ -55,6 +55,21 @@ TEST(EmailBatch, PasswordListHoldsAStudentAndAParentRecordPerStudent)
     EXPECT_EQ(batch.Passwords(), QStringLiteral("---\rS7\rAnn\rabc1\r7I1\r\r---\rP7\rAnn\rpqr2\r7I1\r"));
 }
 
+TEST(EmailBatch, NewStudentsOnlyLeavesOutThoseWhosePasswordsWereMade)
+{
+    EmailDesk desk;
+    classtype doc = desk.Reread();
+    doc.StudentAt(2)->SetField(doc.FieldIndex(Email::kStudentAddressField),
+                               QStringLiteral("bob@school.example"));
+    ASSERT_TRUE(SaveClass(doc, desk.classPath, desk.Ctx()).Ok());
+    EmailJob job = ToPeriodOne(desk, true, false);
+    job.mode = EmailJob::Mode::PasswordBroadcast;
+    job.newStudentsOnly = true;
+    const Email::Batch batch = EmailSending::Preview(desk.Ctx(), job);
+    EXPECT_EQ(batch.Recipients(), QStringList{QStringLiteral("Bob")});
+    EXPECT_TRUE(batch.Passwords().startsWith(QStringLiteral("---\rS7\rBob\r")));
+}
+
 TEST(EmailBatch, AddressRules)
 {
     struct Case

@@ -20,7 +20,8 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 // A started data folder with one small class "Period 1" (class 7) of three
 // students: Ann with both addresses, Bob with neither usable (one lacks
-// "@", one names two people), Cy with a student address only.
+// "@", one names two people) and no passwords yet, Cy with a student
+// address only.
 struct EmailDesk : TestDataFolder
 {
     QString classPath;
@@ -67,6 +68,9 @@ struct EmailDesk : TestDataFolder
             student.studentPassword = QString::fromLatin1(row.password);
             student.parentPassword = QString::fromLatin1(row.parentPassword);
             student.studentId = QStringLiteral("7I") + QString::number(n);
+            // A student without passwords has none made yet.
+            student.studentPasswordState = student.studentPassword.isEmpty() ? 0 : 2;
+            student.parentPasswordState = student.parentPassword.isEmpty() ? 0 : 2;
         }
         classPath = Path(QStringLiteral("GBOOKS/PERIOD1.CSF"));
         EXPECT_TRUE(SaveClass(doc, classPath, Ctx()).Ok());

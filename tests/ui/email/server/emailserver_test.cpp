@@ -7,6 +7,8 @@
 #include "ui/online/onlinecommands.h"
 #include "ui/online/onlineoptions.h"
 
+#include "ui/classwindows/enroll.h"
+
 #include <QLineEdit>
 #include <QListWidget>
 #include <gtest/gtest.h>
@@ -54,7 +56,7 @@ protected:
 };
 ServerProcess* EmailThroughServer::s_server = nullptr;
 
-EmailJob Broadcast(const EmailDesk& desk)
+EmailJob Broadcast(EmailDesk& desk)
 {
     EmailJob job;
     job.mode = EmailJob::Mode::PasswordBroadcast;
@@ -82,14 +84,13 @@ TEST_F(EmailThroughServer, AcceptedBroadcastStoresThePasswordsWithTheirMarks)
     ASSERT_TRUE(sent) << qPrintable(desk.prompter.Texts().join(QLatin1Char('|')));
     EXPECT_EQ(confirmed,
               (QStringList{QStringLiteral("Ann"), QStringLiteral("Ann's Parent"), QStringLiteral("Cy")}));
+    // Bob had no passwords; the broadcast made them and they are kept now
+    // that the server has them, though no message reached him.
     const classtype doc = desk.Reread();
-    EXPECT_EQ(doc.StudentAt(1)->studentPasswordState, 2);
-    EXPECT_EQ(doc.StudentAt(1)->parentPasswordState, 2);
-    EXPECT_EQ(doc.StudentAt(3)->studentPasswordState, 2);
-    EXPECT_EQ(doc.StudentAt(3)->parentPasswordState, 0); // no parent address
-    // Bob had no password; he has one now, though no message reached him.
     EXPECT_FALSE(doc.StudentAt(2)->studentPassword.isEmpty());
-    EXPECT_EQ(doc.StudentAt(2)->studentPasswordState, 0);
+    EXPECT_FALSE(doc.StudentAt(2)->parentPassword.isEmpty());
+    EXPECT_EQ(doc.StudentAt(2)->studentPasswordState, 2);
+    EXPECT_EQ(doc.StudentAt(1)->studentPassword, QStringLiteral("abc1"));
 }
 
 TEST_F(EmailThroughServer, RefusedBroadcastLeavesTheClassAsItWas)
@@ -106,6 +107,44 @@ TEST_F(EmailThroughServer, RefusedBroadcastLeavesTheClassAsItWas)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
     EXPECT_EQ(desk.Reread().StudentAt(2)->studentPassword, QString());
+}
+
+TEST_F(EmailThroughServer, AnEnrollmentArrivesInItsClassAndGetsItsPassword)
+{
+    ServerEmailDesk desk(*s_server);
+    const QString account = QString::number(desk.Ctx().Settings().accountNumber);
+    ASSERT_FALSE(s_server
+                     ->RunCommand(QStringLiteral("enroll"),
+                                  {QStringLiteral("--account"), account, QStringLiteral("--class"),
+                                   QStringLiteral("7"), QStringLiteral("--name"), QStringLiteral("New Kid"),
+                                   QStringLiteral("--label"), QStringLiteral("Period 1"),
+                                   QStringLiteral("--field"), QStringLiteral("New Kid"),
+                                   QStringLiteral("--field"), QStringLiteral("nk@x.example")})
+                     .isEmpty());
+    QStringList mailedTo;
+    desk.onDialog = [&](QDialog& dialog) {
+        if (auto* enroll = qobject_cast<TEnroll*>(&dialog)) {
+            ASSERT_EQ(enroll->List()->count(), 1);
+            enroll->List()->item(0)->setCheckState(Qt::Checked);
+            enroll->EnrollSelected();
+        } else if (auto* form = qobject_cast<TSendEmailForm*>(&dialog)) {
+            form->SetConfirm([&](const QStringList& recipients, const QString&) {
+                mailedTo = recipients;
+                return true;
+            });
+            if (form->SendNow())
+                dialog.accept();
+        }
+    };
+    EXPECT_TRUE(Online::CheckEnrollments(desk.Ctx(), nullptr)) << qPrintable(desk.prompter.Texts().join('|'));
+    const classtype doc = desk.Reread();
+    ASSERT_EQ(doc.StudentCount(), 4);
+    EXPECT_EQ(doc.StudentAt(4)->Field(1), QStringLiteral("New Kid"));
+    // Only the new student was written to, and the stamp moved on.
+    EXPECT_EQ(mailedTo, QStringList{QStringLiteral("New Kid")});
+    EXPECT_EQ(doc.StudentAt(4)->studentPasswordState, 2);
+    EXPECT_FALSE(desk.Ctx().Settings().lastEnrollmentStamp.isEmpty());
+    EXPECT_FALSE(QFile::exists(desk.Ctx().Paths().tempEnrollments));
 }
 
 } // namespace
