@@ -88,3 +88,15 @@ function(mw_add_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     TEST_PREFIX "${name}.")
 endfunction()
+
+# mw_add_server_test(<name> <sources>...)
+# A widget-layer test that talks to the real markwright-server (built when
+# BUILD_SERVER is on; otherwise there is nothing to talk to).
+function(mw_add_server_test name)
+  if(NOT BUILD_SERVER)
+    return()
+  endif()
+  mw_add_test(${name} LIBS mw_ui SOURCES ${ARGN} ${CMAKE_SOURCE_DIR}/tests/server/serverprocess.cpp)
+  target_compile_definitions(${name} PRIVATE MW_SERVER_BIN="$<TARGET_FILE:markwright-server>")
+  add_dependencies(${name} markwright-server)
+endfunction()

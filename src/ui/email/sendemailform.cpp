@@ -71,7 +71,8 @@ TSendEmailForm::TSendEmailForm(AppContext& context, QWidget* parent) : QDialog(p
     m_preview->setPlaceholderText(QStringLiteral("The first message as its addressee will read it"));
     layout->addWidget(m_preview, 5, 1, 1, 2);
     layout->setColumnStretch(1, 1);
-    layout->setRowStretch(4, 2);
+    layout->setRowStretch(2, 1);
+    layout->setRowStretch(4, 3);
     layout->setRowStretch(5, 1);
 
     auto* box = new QDialogButtonBox(this);

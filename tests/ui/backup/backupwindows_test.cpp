@@ -56,6 +56,7 @@ TEST_F(DiskBackup, TheRestoreDialogBringsBackWhatIsChecked)
     target.onDialog = [&](QDialog& dialog) {
         auto* form = qobject_cast<TRestoreForm*>(&dialog);
         ASSERT_NE(form, nullptr);
+        form->grab().save(QDir::temp().filePath(QStringLiteral("backup-restore.png")));
         EXPECT_EQ(form->Categories()->item(0)->text(), QStringLiteral("Exams"));
         EXPECT_EQ(form->Categories()->item(0)->checkState(), Qt::Checked);
         // Unticking the only report unticks its category and hides its page.

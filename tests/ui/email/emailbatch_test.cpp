@@ -4,6 +4,7 @@
 #include "emaildesk.h"
 #include "reports/emailbatch.h"
 
+#include <QDir>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -128,6 +129,7 @@ TEST(EmailForm, PasswordBroadcastPresetAndPreview)
     EXPECT_TRUE(form.PreviewBox()->toPlainText().startsWith(
         QStringLiteral("To: ann@school.example\nSubject: New password for Period 1\n\nAnn,\n")))
         << qPrintable(form.PreviewBox()->toPlainText());
+    form.grab().save(QDir::temp().filePath(QStringLiteral("email-broadcast.png")));
     // The preview changes no class file.
     EXPECT_EQ(desk.Reread().StudentAt(2)->studentPassword, QString());
 }

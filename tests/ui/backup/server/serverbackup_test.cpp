@@ -5,10 +5,8 @@
 #include "../backupdesk.h"
 #include "server/serverprocess.h"
 #include "ui/backup/serverbackupsform.h"
-#include "ui/online/onlinecommands.h"
-#include "ui/online/onlineoptions.h"
+#include "ui/serverregistration.h"
 
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -27,21 +25,7 @@ struct ServerDesk : BackupDesk
 
     void Register(const QString& name, const QString& password)
     {
-        onDialog = [&](QDialog& dialog) {
-            auto* options = qobject_cast<TOnlineOptions*>(&dialog);
-            ASSERT_NE(options, nullptr);
-            options->NameEdit()->setText(name);
-            options->PasswordEdit()->setText(password);
-            options->ValidateEdit()->setText(password);
-            options->FullNameEdit()->setText(name);
-            options->EmailEdit()->setText(QStringLiteral("teacher@school.example"));
-            if (options->RegisterNow())
-                dialog.accept();
-        };
-        prompter.ThenYes();
-        Online::ShowRegistration(Ctx(), nullptr);
-        onDialog = nullptr;
-        prompter.Clear();
+        RegisterThroughDialog(Ctx(), prompter, onDialog, name, password);
     }
 };
 

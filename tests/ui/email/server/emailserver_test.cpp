@@ -5,11 +5,10 @@
 #include "../emaildesk.h"
 #include "server/serverprocess.h"
 #include "ui/online/onlinecommands.h"
-#include "ui/online/onlineoptions.h"
+#include "ui/serverregistration.h"
 
 #include "ui/classwindows/enroll.h"
 
-#include <QLineEdit>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
@@ -24,21 +23,7 @@ struct ServerEmailDesk : EmailDesk
         Ctx().Settings().registered = false;
         RegisterOnlineCommands(Ctx(), nullptr);
         OnlineSession::Of(Ctx()).ChooseServer();
-        onDialog = [](QDialog& dialog) {
-            auto* options = qobject_cast<TOnlineOptions*>(&dialog);
-            ASSERT_NE(options, nullptr);
-            options->NameEdit()->setText(QStringLiteral("MAILER"));
-            options->PasswordEdit()->setText(QStringLiteral("pw"));
-            options->ValidateEdit()->setText(QStringLiteral("pw"));
-            options->FullNameEdit()->setText(QStringLiteral("Pat Teacher"));
-            options->EmailEdit()->setText(QStringLiteral("pat@school.example"));
-            if (options->RegisterNow())
-                dialog.accept();
-        };
-        prompter.ThenYes();
-        Online::ShowRegistration(Ctx(), nullptr);
-        onDialog = nullptr;
-        prompter.Clear();
+        RegisterThroughDialog(Ctx(), prompter, onDialog, QStringLiteral("MAILER"), QStringLiteral("pw"));
     }
 };
 
