@@ -21,7 +21,7 @@ set(MW_LAYER_app 6)
 
 # Libraries that hold documents, formats and computations only: they link
 # Qt::Core alone, so markwright-server can link them without Qt Gui.
-set(MW_CORE_ONLY core exams gradebook grading seating)
+set(MW_CORE_ONLY core exams gradebook grading seating backup)
 
 # mw_add_library(<area> [QT <Core|Gui|Network|...>...] [DEPS <area>...] [LIBS <other>...])
 # Builds src/<area>/*.cpp into the static library mw_<area>.
@@ -87,4 +87,16 @@ function(mw_add_test name)
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     TEST_PREFIX "${name}.")
+endfunction()
+
+# mw_add_server_test(<name> <sources>...)
+# A widget-layer test that talks to the real markwright-server (built when
+# BUILD_SERVER is on; otherwise there is nothing to talk to).
+function(mw_add_server_test name)
+  if(NOT BUILD_SERVER)
+    return()
+  endif()
+  mw_add_test(${name} LIBS mw_ui SOURCES ${ARGN} ${CMAKE_SOURCE_DIR}/tests/server/serverprocess.cpp)
+  target_compile_definitions(${name} PRIVATE MW_SERVER_BIN="$<TARGET_FILE:markwright-server>")
+  add_dependencies(${name} markwright-server)
 endfunction()

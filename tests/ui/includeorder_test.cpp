@@ -29,6 +29,12 @@ TEST(UiFolders, IncludesPointOneWay)
           QStringLiteral("widgets")}},
         {QStringLiteral("reports"),
          {QStringLiteral("reports"), QStringLiteral("dispatch"), QStringLiteral("widgets")}},
+        {QStringLiteral("backup"),
+         {QStringLiteral("backup"), QStringLiteral("dispatch"), QStringLiteral("online"),
+          QStringLiteral("widgets")}},
+        {QStringLiteral("email"),
+         {QStringLiteral("email"), QStringLiteral("dispatch"), QStringLiteral("online"),
+          QStringLiteral("classwindows"), QStringLiteral("widgets")}},
         {QStringLiteral("grid"), {QStringLiteral("grid")}},
         {QStringLiteral("seating"), {QStringLiteral("seating"), QStringLiteral("dispatch")}},
         {QStringLiteral("gradebookpages"),
@@ -52,7 +58,8 @@ TEST(UiFolders, IncludesPointOneWay)
          {QStringLiteral("main"), QStringLiteral("dispatch"), QStringLiteral("widgets"), QStringLiteral("io"),
           QStringLiteral("lessons"), QStringLiteral("richtext"), QStringLiteral("reports"),
           QStringLiteral("gradebook"), QStringLiteral("testeditor"), QStringLiteral("seating"),
-          QStringLiteral("online"), QStringLiteral("printing"), QStringLiteral("grading")}},
+          QStringLiteral("online"), QStringLiteral("printing"), QStringLiteral("grading"),
+          QStringLiteral("backup"), QStringLiteral("email")}},
     };
     const QString root = QStringLiteral(MW_TEST_DATA_DIR "/../../src/ui");
     const QRegularExpression include(QStringLiteral("#include \"ui/([a-z]+)/"));

@@ -1,5 +1,7 @@
 #include "ui/main/windowset.h"
 
+#include "ui/backup/backupcommands.h"
+#include "ui/email/sendemailform.h"
 #include "ui/gradebook/studenteditor.h"
 #include "ui/grading/gradingcommands.h"
 #include "ui/io/importwordcommand.h"
@@ -54,6 +56,8 @@ void WindowSet::CreateAll(AppContext& context)
     RegisterImportCommands(context, owner);
     RegisterLessonPlanner(context, owner);
     RegisterGrading(context, owner);
+    RegisterBackup(context, owner);
+    RegisterEmail(context, owner);
     RegisterGradebookEditor(context, owner);
     RegisterReports(context, owner);
     RegisterSeatingChart(context, owner);

@@ -20,6 +20,7 @@
 #include "net/onlinereplies.h"
 #include "net/onlinerequests.h"
 #include "net/reply.h"
+#include "ui/classwindows/enroll.h"
 #include "ui/classwindows/selectclasses.h"
 #include "ui/dispatch/featuredispatch.h"
 #include "ui/online/onlineoptions.h"
@@ -237,6 +238,10 @@ bool CheckEnrollments(AppContext& context, QWidget* parent)
         Tell(context, stored.Error());
         return false;
     }
+    // The new students wait in "TempEnr.ANS"; the teacher files them.
+    TEnroll window(context, parent);
+    if (window.Load())
+        session.RunDialog(window);
     return true;
 }
 

@@ -1,0 +1,137 @@
+// The composer's expanded messages and password list for a small class,
+// against hand-checked texts, and its address rules.
+
+#include "emaildesk.h"
+#include "reports/emailbatch.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kUrl = QStringLiteral("https://localhost:8443/cgibin/mw2.cgi?FX=A&T=42");
+
+EmailJob ToPeriodOne(const EmailDesk& desk, bool students, bool parents)
+{
+    EmailJob job;
+    job.audience = {students, parents};
+    job.subject = QStringLiteral("Note for\r\n<STUDF:Name>");
+    job.message = QStringLiteral("Dear <STUDF:Name>,\r\nClass <MISC:Class Id> password <STUDF:Password>\r\n"
+                                 "<MISC:InstantURL>");
+    job.classPaths = {desk.classPath};
+    job.classNames = {QStringLiteral("Period 1")};
+    return job;
+}
+
+TEST(EmailBatch, EachAddresseeGetsTheirOwnExpandedMessage)
+{
+    EmailDesk desk;
+    const Email::Batch batch = EmailSending::Preview(desk.Ctx(), ToPeriodOne(desk, true, true));
+    const QString expected =
+        QStringLiteral("\b---\rann@school.example\rNote for Ann\rDear Ann,\rClass 42 password abc1\r") +
+        kUrl +
+        QStringLiteral("&C=7I1&P=abc1 \r"
+                       "\b---\rmom@home.example\rNote for Ann\rDear Ann,\rClass 42 password pqr2\r") +
+        kUrl +
+        QStringLiteral("&C=7I1&P=pqr2 \r"
+                       "\b---\rcy@school.example\rNote for Cy\rDear Cy,\rClass 42 password cyp1\r") +
+        kUrl + QStringLiteral("&C=7I3&P=cyp1 \r");
+    EXPECT_EQ(batch.Messages(), expected);
+    EXPECT_EQ(batch.Recipients(),
+              (QStringList{QStringLiteral("Ann"), QStringLiteral("Ann's Parent"), QStringLiteral("Cy")}));
+    EXPECT_EQ(batch.FirstMessage(),
+              QStringLiteral("To: ann@school.example\nSubject: Note for Ann\n\nDear Ann,\n"
+                             "Class 42 password abc1\n") +
+                  kUrl + QStringLiteral("&C=7I1&P=abc1 "));
+}
+
+TEST(EmailBatch, PasswordListHoldsAStudentAndAParentRecordPerStudent)
+{
+    EmailDesk desk;
+    classtype doc = desk.Reread();
+    Email::Batch batch(desk.Ctx());
+    batch.AddStudent(doc, 1, {true, false}, QStringLiteral("S"), QStringLiteral("M"), true);
+    EXPECT_EQ(batch.Passwords(), QStringLiteral("---\rS7\rAnn\rabc1\r7I1\r\r---\rP7\rAnn\rpqr2\r7I1\r"));
+}
+
+TEST(EmailBatch, NewStudentsOnlyLeavesOutThoseWhosePasswordsWereMade)
+{
+    EmailDesk desk;
+    classtype doc = desk.Reread();
+    doc.StudentAt(2)->SetField(doc.FieldIndex(Email::kStudentAddressField),
+                               QStringLiteral("bob@school.example"));
+    ASSERT_TRUE(SaveClass(doc, desk.classPath, desk.Ctx()).Ok());
+    EmailJob job = ToPeriodOne(desk, true, false);
+    job.mode = EmailJob::Mode::PasswordBroadcast;
+    job.newStudentsOnly = true;
+    const Email::Batch batch = EmailSending::Preview(desk.Ctx(), job);
+    EXPECT_EQ(batch.Recipients(), QStringList{QStringLiteral("Bob")});
+    EXPECT_TRUE(batch.Passwords().startsWith(QStringLiteral("---\rS7\rBob\r")));
+}
+
+TEST(EmailBatch, AddressRules)
+{
+    struct Case
+    {
+        const char* address;
+        bool usable;
+    };
+    for (const Case& c :
+         {Case{"ann@school.example", true}, Case{"bob.school.example", false}, Case{"a@b@c.example", false},
+          Case{"a@b.example, c@d.example", false}, Case{"a@b.example;c@d.example", false},
+          Case{"a@b.example\r\nBcc: c@d.example", false}, Case{"a@b.example\nx", false}, Case{"", false}})
+        EXPECT_EQ(Email::IsUsableAddress(QString::fromLatin1(c.address)), c.usable) << c.address;
+}
+
+TEST(EmailBatch, AStudentAddressedAloneHearsWhyNot)
+{
+    EmailDesk desk;
+    classtype doc = desk.Reread();
+    Email::Batch batch(desk.Ctx());
+    QStringList invalid;
+    batch.AddStudent(doc, 2, {true, true}, QStringLiteral("S"), QStringLiteral("M"), false, &invalid);
+    EXPECT_EQ(batch.Count(), 0);
+    EXPECT_EQ(invalid,
+              (QStringList{QStringLiteral("Student email address bob.school.example is not valid."),
+                           QStringLiteral("Parent email address dad@home.example, evil@x.example is not "
+                                          "valid.")}));
+}
+
+TEST(EmailBatch, GradesListEachCheckedAssignmentWithScoreAndGrade)
+{
+    EmailDesk desk;
+    classtype doc = desk.Reread();
+    const QString category = doc.categories.empty() ? QString() : doc.categories.front().name;
+    AddExam(doc, desk.Ctx(), QStringLiteral("Quiz 1"), category, 0, 100);
+    AddExam(doc, desk.Ctx(), QStringLiteral("Quiz 2"), category, 0, 100);
+    doc.StudentAt(1)->SetScore(1, QStringLiteral("95"));
+    doc.StudentAt(1)->SetScore(2, QStringLiteral("55"));
+    ASSERT_TRUE(SaveClass(doc, desk.classPath, desk.Ctx()).Ok());
+    classtype reread = desk.Reread();
+    const QString text = Email::GradesMessage(reread, desk.Ctx(), 1, QStringLiteral("Your grades:"), {1, 2});
+    EXPECT_EQ(text, QStringLiteral("Your grades:\r\rQuiz 1\rScore: 95(A)\r\rQuiz 2\rScore: 55(F)\r\r"));
+}
+
+TEST(EmailForm, PasswordBroadcastPresetAndPreview)
+{
+    EmailDesk desk;
+    TSendEmailForm form(desk.Ctx());
+    form.OpenForClasses(true, false, {desk.classPath});
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Broadcast (new) Passwords"));
+    EXPECT_TRUE(
+        form.MessageEdit()->toPlainText().startsWith(QStringLiteral("<STUDF:Name>,\n\nYour teacher has")));
+    EXPECT_TRUE(form.MessageEdit()->toPlainText().endsWith(QStringLiteral("\n\nPat Teacher")));
+    EXPECT_EQ(form.FieldList()->item(form.FieldList()->count() - 1)->text(), QStringLiteral("Password"));
+    EXPECT_EQ(form.ClassList()->item(0)->checkState(), Qt::Checked);
+    form.ShowPreview();
+    EXPECT_TRUE(form.PreviewBox()->toPlainText().startsWith(
+        QStringLiteral("To: ann@school.example\nSubject: New password for Period 1\n\nAnn,\n")))
+        << qPrintable(form.PreviewBox()->toPlainText());
+    form.grab().save(QDir::temp().filePath(QStringLiteral("email-broadcast.png")));
+    // The preview changes no class file.
+    EXPECT_EQ(desk.Reread().StudentAt(2)->studentPassword, QString());
+}
+
+} // namespace
