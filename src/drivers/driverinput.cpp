@@ -126,6 +126,7 @@ bool DriverInput::NextLineIfUsed()
 
 void DriverInput::SkipLine()
 {
+    m_short = false;
     if (!NextLineIfUsed())
         return;
     m_pos = Line().size();
@@ -135,7 +136,7 @@ void DriverInput::SkipLine()
 DriverInput::Field DriverInput::Read(const FieldR& item)
 {
     Field field;
-    if (m_lines.empty() || !NextLineIfUsed())
+    if (m_short || m_lines.empty() || !NextLineIfUsed())
         return field;
     const QStringView line = Line();
     const qsizetype len = line.size();
@@ -210,8 +211,10 @@ DriverInput::Field DriverInput::Read(const FieldR& item)
     // A field that ran to the end of its line used the line up; one that
     // stopped at its follow character leaves the rest (maybe an empty last
     // field) to the next item.
-    if (pos >= len && !followTaken)
+    if (pos >= len && !followTaken) {
         m_used = true;
+        m_short = item.useFollow && follow != QLatin1Char('\r') && follow != QLatin1Char('\n');
+    }
     field.value = WithoutNul(std::move(value));
     return field;
 }

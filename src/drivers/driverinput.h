@@ -9,8 +9,9 @@
 
 // The text file an import reads, as lines without their line ends (CR LF,
 // LF or CR), and the fields read from them. Reading never passes a line
-// end: a field ends at the end of its line at the latest, and an empty last
-// field of a line is empty.
+// end: a field ends at the end of its line at the latest, an empty last
+// field of a line is empty, and the fields of a record whose line ended
+// early are empty.
 class DriverInput
 {
 public:
@@ -30,6 +31,9 @@ public:
         bool ranOut = false; // an empty line was read: this stretch of input is over
     };
     Field Read(const FieldR& item);
+    // The record ends (next student or test, end of a loop pass): a line
+    // that ended before its record did no longer holds back the next one.
+    void EndRecord() { m_short = false; }
     // Drops the line being read or, when it is read to its end, the next one.
     void SkipLine();
 
@@ -53,4 +57,8 @@ private:
     int m_line = 0;
     qsizetype m_pos = 0;
     bool m_used = false;
+    // The line ended where a field expected its separator: the rest of the
+    // record is missing, and its fields are empty rather than taken from
+    // the next line.
+    bool m_short = false;
 };

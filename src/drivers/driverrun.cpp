@@ -220,6 +220,7 @@ void Run::Walk()
         } else if (name == kEndLoop) {
             m_newStudent = m_newExam = true;
             m_recordFields.clear();
+            m_input.EndRecord();
             if (!m_loopDone) {
                 size_t loop = m_i;
                 while (loop > 1 && m_items[loop - 1].item != kLoop)
@@ -245,6 +246,7 @@ void Run::Walk()
             if (m_import) {
                 m_newStudent = true;
                 m_recordFields.clear();
+                m_input.EndRecord();
             } else if (++m_student > m_doc.StudentCount()) {
                 m_student = 1;
                 JumpToEndLoop();
@@ -253,6 +255,7 @@ void Run::Walk()
         } else if (name == kNextExam) {
             if (m_import) {
                 m_newExam = true;
+                m_input.EndRecord();
             } else if (++m_exam > m_doc.ExamCount()) {
                 m_exam = 1;
                 JumpToEndLoop();
@@ -407,7 +410,20 @@ void Run::SelectStudent(const QString& field, const QString& value)
         if (!m_takenStudents.contains(n) && m_doc.StudentAt(n)->Field(f) == value)
             found = n;
     }
-    if (!found) {
+    // A blank row (a new class always has one) is filled before rows are
+    // added.
+    int blank = 0;
+    for (int n = 1; n <= m_doc.StudentCount() && !found && !blank; ++n) {
+        const studenttype& s = *m_doc.StudentAt(n);
+        if (!m_takenStudents.contains(n) && s.fields.join(QString()).isEmpty() &&
+            s.scores.join(QString()).isEmpty())
+            blank = n;
+    }
+    if (blank) {
+        found = blank;
+        m_doc.StudentAt(found)->SetField(f, value);
+        ++m_result.studentsAdded;
+    } else if (!found) {
         if (m_doc.StudentCount() >= ClassLimits::kStudents ||
             qint64(m_doc.StudentCount() + 1) * m_doc.ExamCount() > ClassLimits::kScoreCells)
             return Fail(QStringLiteral("The class cannot take more students."));
