@@ -31,7 +31,8 @@ public:
     }
 };
 
-FieldR Item(const QString& item, const QString& key, const QString& follow, const QString& enclose = QString())
+FieldR Item(const QString& item, const QString& key, const QString& follow,
+            const QString& enclose = QString())
 {
     FieldR f;
     f.item = item;
@@ -76,12 +77,14 @@ std::vector<Driver> Drivers()
               Item("Student Fields:ID Number", "<STUDF:ID Number>", ",", q),
               Item("Student Fields:Student Email Address", "<STUDF:Student Email Address>", "#13#10", q),
               Misc("Next Student"), Misc("End Loop")}),
-        Make({Misc("Loop"), Item("Test Fields:Name", "<EXAMF:Name>", ","), Misc("Next Exam"), Misc("End Loop"),
-              Misc("Skip Line", 2), Misc("Loop"), Item("Student Fields:Name", "<STUDF:Name>", "#9"),
-              Item(DriverItems::kAllScores, "<STUDF:All Scores>", "#9"), Misc("Next Student"), Misc("End Loop")}),
-        Make({Misc("Select Exam at run"), Misc("Loop"), fixedName, shortId, Misc("Ignore Field"),
-              Item("Current Stud/Current Test:Raw Score", "<STUDTF:Raw Score>", "#13#10"), Misc("Next Student"),
+        Make({Misc("Loop"), Item("Test Fields:Name", "<EXAMF:Name>", ","), Misc("Next Exam"),
+              Misc("End Loop"), Misc("Skip Line", 2), Misc("Loop"),
+              Item("Student Fields:Name", "<STUDF:Name>", "#9"),
+              Item(DriverItems::kAllScores, "<STUDF:All Scores>", "#9"), Misc("Next Student"),
               Misc("End Loop")}),
+        Make({Misc("Select Exam at run"), Misc("Loop"), fixedName, shortId, Misc("Ignore Field"),
+              Item("Current Stud/Current Test:Raw Score", "<STUDTF:Raw Score>", "#13#10"),
+              Misc("Next Student"), Misc("End Loop")}),
     };
 }
 

@@ -66,7 +66,7 @@ class Run
 public:
     Run(const Driver& driver, classtype& doc, AppContext& context, DriverDirection direction)
         : m_items(driver.items), m_doc(doc), m_context(context), m_evaluator(doc, context),
-          m_import(direction == DriverDirection::Import)
+          m_import(direction == DriverDirection::Import), m_studentsBefore(doc.StudentCount())
     {
     }
 
@@ -149,6 +149,13 @@ private:
     // Student fields the current record has written: a second item for the
     // same field adds its value after a comma ("Last" then "First").
     QSet<QString> m_recordFields;
+    // Students from before the run by the value of a selecting field, and
+    // the blank ones, found once.
+    int m_studentsBefore = 0;
+    std::map<QString, QHash<QString, std::vector<int>>> m_studentIndex;
+    std::vector<int> m_blanks;
+    bool m_blanksKnown = false;
+    size_t m_nextBlank = 0;
 };
 
 bool Run::EndsRecord(size_t i) const
@@ -406,18 +413,38 @@ void Run::SelectStudent(const QString& field, const QString& value)
     }
     const int f = m_doc.FieldIndex(field);
     int found = 0;
-    for (int n = 1; n <= m_doc.StudentCount() && !found; ++n) {
-        if (!m_takenStudents.contains(n) && m_doc.StudentAt(n)->Field(f) == value)
-            found = n;
+    // Only students from before the run can match: the run's own are taken.
+    auto index = m_studentIndex.find(field);
+    if (index == m_studentIndex.end()) {
+        index = m_studentIndex.emplace(field, QHash<QString, std::vector<int>>()).first;
+        for (int n = 1; n <= m_studentsBefore; ++n)
+            index->second[m_doc.StudentAt(n)->Field(f)].push_back(n);
+    }
+    if (const auto hit = index->second.constFind(value); hit != index->second.cend()) {
+        for (const int n : *hit) {
+            if (!m_takenStudents.contains(n)) {
+                found = n;
+                break;
+            }
+        }
     }
     // A blank row (a new class always has one) is filled before rows are
     // added.
     int blank = 0;
-    for (int n = 1; n <= m_doc.StudentCount() && !found && !blank; ++n) {
-        const studenttype& s = *m_doc.StudentAt(n);
-        if (!m_takenStudents.contains(n) && s.fields.join(QString()).isEmpty() &&
-            s.scores.join(QString()).isEmpty())
-            blank = n;
+    if (!found) {
+        if (!m_blanksKnown) {
+            m_blanksKnown = true;
+            for (int n = 1; n <= m_studentsBefore; ++n) {
+                const studenttype& s = *m_doc.StudentAt(n);
+                if (s.fields.join(QString()).isEmpty() && s.scores.join(QString()).isEmpty())
+                    m_blanks.push_back(n);
+            }
+        }
+        while (m_nextBlank < m_blanks.size() && !blank) {
+            const int n = m_blanks[m_nextBlank++];
+            if (!m_takenStudents.contains(n))
+                blank = n;
+        }
     }
     if (blank) {
         found = blank;
@@ -427,7 +454,14 @@ void Run::SelectStudent(const QString& field, const QString& value)
         if (m_doc.StudentCount() >= ClassLimits::kStudents ||
             qint64(m_doc.StudentCount() + 1) * m_doc.ExamCount() > ClassLimits::kScoreCells)
             return Fail(QStringLiteral("The class cannot take more students."));
-        AddStudent(m_doc, m_context);
+        // IDs and web passwords are made for all new students at once when
+        // the run ends: one by one, each would look through the whole class.
+        studenttype student;
+        student.fields = QStringList(m_doc.FieldCount(), QString());
+        student.scores = QStringList(m_doc.ExamCount(), QString());
+        student.attendance.assign(size_t(m_doc.DayCount()), 0);
+        m_doc.students.push_back(std::move(student));
+        m_doc.MarkModified();
         found = m_doc.StudentCount();
         m_doc.StudentAt(found)->SetField(f, value);
         ++m_result.studentsAdded;
