@@ -16,6 +16,7 @@ set(MW_LAYER_lessons 3)
 set(MW_LAYER_net 4)
 set(MW_LAYER_backup 4)
 set(MW_LAYER_io 4)
+set(MW_LAYER_drivers 4)
 set(MW_LAYER_ui 5)
 set(MW_LAYER_app 6)
 

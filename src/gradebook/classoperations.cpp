@@ -194,6 +194,14 @@ void SortStudents(classtype& doc, AppContext& context)
 
 void MakeWebPasswords(classtype& doc, int student)
 {
+    if (student == 0)
+        MakeWebPasswords(doc, 1, doc.StudentCount());
+    else
+        MakeWebPasswords(doc, student, student);
+}
+
+void MakeWebPasswords(classtype& doc, int first, int last)
+{
     // IDs and passwords carry the class ID: a class without one (read from a
     // file that has none) gets them when it is saved and given its ID.
     if (doc.classId < 0)
@@ -213,8 +221,6 @@ void MakeWebPasswords(classtype& doc, int student)
         made.insert(password);
         return password;
     };
-    const int first = student == 0 ? 1 : student;
-    const int last = student == 0 ? doc.StudentCount() : student;
     for (int n = std::max(first, 1); n <= std::min(last, doc.StudentCount()); ++n) {
         studenttype& s = doc.students[size_t(n - 1)];
         if (s.studentId.isEmpty()) {

@@ -30,6 +30,8 @@ std::vector<int> SortedOrder(const classtype& doc, AppContext& context, int meth
 
 // Student IDs and web passwords for one student (1-based) or, with 0, for all.
 void MakeWebPasswords(classtype& doc, int student);
+// The same for the students first .. last, in one pass (an import adds many).
+void MakeWebPasswords(classtype& doc, int first, int last);
 bool AnyStudentLacksPassword(const classtype& doc);
 bool AnyStudentLacksParentPassword(const classtype& doc);
 bool AnyUnpasswordedStudentHasEmail(const classtype& doc);
