@@ -35,7 +35,7 @@ Status ExportReportToPdf(AppContext& context, ReportType& report, classtype& doc
 Status PrintGradebookSheet(AppContext& context, classtype& doc, QPagedPaintDevice& device);
 
 // One HTML file holding every page of the report for one class, its charts
-// as PNG pictures beside it ("<name>_chart<n>.png").
+// as PNG pictures beside it ("<name>_<page>_chart<n>.png").
 Status SaveReportAsHtml(AppContext& context, ReportType& report, classtype& doc, const QString& title,
                         const QString& path, LessonPlanCache* lessons = nullptr);
 

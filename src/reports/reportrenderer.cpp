@@ -762,7 +762,9 @@ void ReportRenderer::DrawChart(ReportObject& o, int chartNumber)
             painter.setRenderHint(QPainter::Antialiasing);
             PaintChart(painter, QRectF(0, 0, kChartWidth, kChartHeight), data);
         }
-        const QString name = QStringLiteral("%1_chart%2.png").arg(m_pictureBase).arg(chartNumber);
+        // Each page has its own pictures: a student's chart is not another's.
+        const QString name =
+            QStringLiteral("%1_%2_chart%3.png").arg(m_pictureBase).arg(m_page).arg(chartNumber);
         if (picture.save(QDir(m_pictureFolder).filePath(name), "PNG"))
             Emit(QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"%4\"><BR>")
                      .arg(HtmlText(name))
