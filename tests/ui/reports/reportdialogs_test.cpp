@@ -5,13 +5,13 @@
 // dialog returns the checked codes in the class's order. Through the
 // designer, a cancelled dialog adds nothing and a click on the selected
 // object opens its dialog again.
+#include "answerdialog.h"
 #include "reports/reportsfixture.h"
 #include "ui/reports/reportattendancedialog.h"
 #include "ui/reports/reportgriddialog.h"
 #include "ui/reports/reportsform.h"
 #include "ui/reports/reporttextdialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -20,8 +20,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTimer>
-#include <functional>
 
 namespace {
 
@@ -37,19 +35,6 @@ protected:
         WriteClass(doc, store);
         ASSERT_TRUE(store.WriteToFile().Ok());
         folder.Catalogue(Category::Gbooks, {classFile, "Biology 1", {}});
-    }
-
-    // Answers the next modal dialog of a type once it runs.
-    template <typename Dialog> void Answer(std::function<void(Dialog&)> answer)
-    {
-        QTimer::singleShot(0, [answer] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<Dialog*>(w); dialog && dialog->isVisible()) {
-                    answer(*dialog);
-                    return;
-                }
-            ADD_FAILURE() << "no dialog is open";
-        });
     }
 
     static QListWidgetItem* Entry(QListWidget* list, const QString& text)
@@ -232,11 +217,11 @@ TEST_F(ReportDialogsTest, TheDesignerSetsUpNewObjectsInTheirDialogs)
     ASSERT_TRUE(form.ShowClass(classFile));
     auto& objects = form.Document().Report().objects;
 
-    Answer<TEditReportTextObject>([](TEditReportTextObject& d) { d.reject(); });
+    AnswerDialog<TEditReportTextObject>([](TEditReportTextObject& d) { d.reject(); });
     form.AddObject(ReportKind::Text);
     EXPECT_TRUE(objects.empty());
 
-    Answer<TEditReportTextObject>([](TEditReportTextObject& d) {
+    AnswerDialog<TEditReportTextObject>([](TEditReportTextObject& d) {
         d.Editor()->setPlainText("Report card\nfor ");
         d.Editor()->moveCursor(QTextCursor::End);
         QListWidget* list = d.PickList(TEditReportTextObject::StudentFields);
@@ -250,7 +235,7 @@ TEST_F(ReportDialogsTest, TheDesignerSetsUpNewObjectsInTheirDialogs)
 
     // A click on the selected object opens its dialog with what it holds.
     QString shown;
-    Answer<TEditReportTextObject>([&shown](TEditReportTextObject& d) {
+    AnswerDialog<TEditReportTextObject>([&shown](TEditReportTextObject& d) {
         shown = d.Editor()->toPlainText();
         d.Editor()->setPlainText("Changed");
         d.accept();
@@ -259,7 +244,7 @@ TEST_F(ReportDialogsTest, TheDesignerSetsUpNewObjectsInTheirDialogs)
     EXPECT_EQ(shown, "Report card\nfor <STUDF:Name>");
     EXPECT_EQ(objects[0].text, "Changed");
 
-    Answer<TEditReportGridObject>([](TEditReportGridObject& d) {
+    AnswerDialog<TEditReportGridObject>([](TEditReportGridObject& d) {
         EXPECT_EQ(d.ColumnCount()->value(), 4);
         d.ColumnCount()->setValue(2);
         d.ChooseField(0, "Student Field", "Name");
@@ -272,7 +257,7 @@ TEST_F(ReportDialogsTest, TheDesignerSetsUpNewObjectsInTheirDialogs)
     EXPECT_EQ(objects[1].rowSource, int(RowSource::Students));
     EXPECT_TRUE(objects[1].categoryTotals);
 
-    Answer<TEditReportAttndObject>([](TEditReportAttndObject& d) {
+    AnswerDialog<TEditReportAttndObject>([](TEditReportAttndObject& d) {
         d.List()->item(1)->setCheckState(Qt::Checked);
         d.accept();
     });
@@ -286,7 +271,7 @@ TEST_F(ReportDialogsTest, TheDesignerSetsUpNewObjectsInTheirDialogs)
     EXPECT_TRUE(objects[3].gradebookGrid);
     EXPECT_FALSE(form.EditSelected());
     form.SelectObject(2);
-    Answer<TEditReportGridObject>([](TEditReportGridObject& d) { d.reject(); });
+    AnswerDialog<TEditReportGridObject>([](TEditReportGridObject& d) { d.reject(); });
     EXPECT_FALSE(form.EditSelected());
     EXPECT_EQ(objects[1].fields.size(), 2);
 }

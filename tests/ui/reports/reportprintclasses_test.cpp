@@ -2,19 +2,16 @@
 // one after another into one document (read back from the PDF with
 // pdftotext), Print This prints the page shown, a class whose file is gone is reported and skipped, and a
 // cancelled picker prints nothing.
+#include "answerdialog.h"
 #include "reports/reportsfixture.h"
 #include "ui/classwindows/selectclasses.h"
 #include "ui/printing/printtest.h"
 #include "ui/reports/reportsform.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTimer>
 
 namespace {
 
@@ -61,26 +58,11 @@ protected:
     // Ticks the given rows of the class picker once it is open.
     static void TickClasses(std::vector<int> rows, bool accept = true)
     {
-        QTimer::singleShot(0, [rows, accept] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* picker = qobject_cast<TSelectClasses*>(w); picker && picker->isVisible()) {
-                    for (int row : rows)
-                        picker->List()->item(row)->setCheckState(Qt::Checked);
-                    accept ? picker->accept() : picker->reject();
-                    return;
-                }
-            ADD_FAILURE() << "the class picker is not open";
+        AnswerDialog<TSelectClasses>([rows, accept](TSelectClasses& picker) {
+            for (int row : rows)
+                picker.List()->item(row)->setCheckState(Qt::Checked);
+            accept ? picker.accept() : picker.reject();
         });
-    }
-
-    static QString PdfText(const QString& pdf)
-    {
-        const QString tool = QStandardPaths::findExecutable("pdftotext");
-        EXPECT_FALSE(tool.isEmpty()) << "pdftotext (poppler-utils) is needed; scripts/setup installs it";
-        QProcess process;
-        process.start(tool, {"-layout", pdf, "-"});
-        EXPECT_TRUE(process.waitForFinished(30000));
-        return QString::fromUtf8(process.readAllStandardOutput());
     }
 
     static QAction* Command(TReportsForm& form, const QString& text)
