@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -221,12 +222,30 @@ int main(int argc, char** argv)
     out.open(QIODevice::WriteOnly);
     out.write(html.toUtf8());
     out.close();
+    // LibreOffice gets a profile of its own, made by a first small
+    // conversion that is not timed, so that only the conversion is measured.
+    const QString profile = QStringLiteral("-env:UserInstallation=") +
+                            QUrl::fromLocalFile(s.dir.filePath(QStringLiteral("lo-profile"))).toString();
+    const auto convert = [&](const QString& input) {
+        QProcess process;
+        process.start(
+            soffice, {profile, "--headless", "--convert-to", "pdf", "--outdir", s.dir.filePath("lo"), input});
+        process.waitForFinished(-1);
+    };
+    const QString warmUp = s.dir.filePath(QStringLiteral("warmup.html"));
+    QFile small(warmUp);
+    small.open(QIODevice::WriteOnly);
+    small.write("<html><body>warm up</body></html>");
+    small.close();
+    convert(warmUp);
     QElapsedTimer timer;
     timer.start();
-    QProcess process;
-    process.start(soffice, {"--headless", "--convert-to", "pdf", "--outdir", s.dir.filePath("lo"), htmlPath});
-    process.waitForFinished(-1);
+    convert(htmlPath);
     const double office = timer.elapsed() / 1e3;
+    if (!QFile::exists(s.dir.filePath(QStringLiteral("lo/cards.pdf")))) {
+        std::printf("LibreOffice wrote no PDF: its time is not compared.\n");
+        return 0;
+    }
     std::printf("LibreOffice HTML -> PDF:        %8.1f ms  (ours %.1f x faster; goal: at least 5) %s\n",
                 office * 1e3, office / pdfTime, office >= 5 * pdfTime ? "met" : "NOT MET");
     return 0;

@@ -94,6 +94,10 @@ QString TagEvaluator::Expand(const TagContext& context, const QString& text, int
     QString source = text;
     if (reportTerm >= 1 && m_doc.TermCount() >= reportTerm)
         source.replace(QStringLiteral("<TF:"), QStringLiteral("<TT%1:").arg(reportTerm));
+    // A grid cell is usually one tag and nothing else.
+    if (source.startsWith(QLatin1Char('<')) && source.indexOf(QLatin1Char('>')) == source.size() - 1 &&
+        source.indexOf(QLatin1Char('<'), 1) < 0)
+        return Evaluate(context, source);
     // One pass from the left: each token is evaluated once and its value is
     // appended, never looked at again.
     QString out;
@@ -297,8 +301,7 @@ QString TagEvaluator::ClassResult(const TagContext& c, const QString& name)
 {
     // A class statistic is the same on every page and every row: computed
     // once per evaluator (a write-back forgets them all).
-    const QString key =
-        name + QStringLiteral("|%1|%2|%3").arg(c.categoryRow).arg(c.term < 0 ? c.exam : 0).arg(c.term);
+    const StatisticKey key{name, c.categoryRow, c.term < 0 ? c.exam : 0, c.term};
     const auto known = m_statistics.constFind(key);
     if (known != m_statistics.constEnd())
         return *known;

@@ -70,7 +70,17 @@ private:
 
     classtype& m_doc;
     AppContext& m_context;
-    QHash<QString, QString> m_statistics;
+    struct StatisticKey
+    {
+        QString name;
+        int categoryRow, exam, term;
+        bool operator==(const StatisticKey&) const = default;
+        friend size_t qHash(const StatisticKey& k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.name, k.categoryRow, k.exam, k.term);
+        }
+    };
+    QHash<StatisticKey, QString> m_statistics;
 };
 
 // Today's date in one of the six date forms (0..5); empty for another form.

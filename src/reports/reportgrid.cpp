@@ -245,15 +245,16 @@ std::vector<qreal> ReportRenderer::ColumnWidths(ReportObject& o, const GridTable
         return std::vector<qreal>(o.columnWidths.begin(), o.columnWidths.end());
     QFont bold = m_font;
     bold.setBold(true);
-    const QFontMetricsF fm(m_font, m_device), fmBold(bold, m_device);
-    const qreal pad = fm.horizontalAdvance(QStringLiteral("ZZZ"));
+    // Every cell is measured as the sum of its characters' advances: shaping
+    // each cell was most of the time a grid took, and a sum is never
+    // narrower than the shaped text, so no cell is cut.
+    const qreal pad = AdvanceWidth(QStringLiteral("ZZZ"), m_font);
     std::vector<qreal> widths(n, 0);
     for (size_t i = 0; i < n; ++i)
-        widths[i] = fmBold.horizontalAdvance(table.headings[qsizetype(i)]);
+        widths[i] = AdvanceWidth(table.headings[qsizetype(i)], bold);
     for (const GridTable::Row& row : table.rows)
         for (size_t i = 0; i < n && i < size_t(row.cells.size()); ++i)
-            widths[i] =
-                std::max(widths[i], (row.bold ? fmBold : fm).horizontalAdvance(row.cells[qsizetype(i)]));
+            widths[i] = std::max(widths[i], AdvanceWidth(row.cells[qsizetype(i)], row.bold ? bold : m_font));
     for (qreal& w : widths)
         w = std::ceil(w + pad);
     if (cached)
@@ -277,15 +278,15 @@ void ReportRenderer::GridHtml(const ReportObject& o, const GridTable& table, con
         head += QStringLiteral("<th width=\"%1\"><b>").arg(int(widths[size_t(i)])) + cell(table.headings[i]) +
                 QStringLiteral("</b></th>");
     Emit(head + QStringLiteral("</tr>"));
+    // Rows go straight into the page: thousands of cells a report.
     for (const GridTable::Row& row : table.rows) {
-        QString line = QStringLiteral("<tr>");
+        m_html += QLatin1String("<tr>");
         for (int i = 0; i < table.headings.size(); ++i) {
-            const QString value = cell(row.cells.value(i));
-            line += QStringLiteral("<td>") +
-                    (row.bold ? QStringLiteral("<b>") + value + QStringLiteral("</b>") : value) +
-                    QStringLiteral("</td>");
+            m_html += QLatin1String(row.bold ? "<td><b>" : "<td>");
+            m_html += cell(row.cells.value(i));
+            m_html += QLatin1String(row.bold ? "</b></td>" : "</td>");
         }
-        Emit(line + QStringLiteral("</tr>"));
+        m_html += QLatin1String("</tr>\r\n");
     }
     Emit(QStringLiteral("</table>"));
 }

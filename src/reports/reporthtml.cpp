@@ -4,6 +4,8 @@
 #include "reports/reportobject.h"
 #include "richtext/htmlexporter.h"
 
+#include <algorithm>
+
 namespace ReportHtml {
 
 namespace {
@@ -13,8 +15,13 @@ const QString kLineEnd = QStringLiteral("\r\n");
 QString HtmlText(const QString& text)
 {
     // The escaping the rich-text exporter uses: attributes are always
-    // written in double quotes.
-    return HtmlExporter::Escape(text);
+    // written in double quotes. Most values (scores, names) hold nothing to
+    // escape and are shared as they are.
+    const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>') ||
+               c == QLatin1Char('"');
+    });
+    return plain ? text : HtmlExporter::Escape(text);
 }
 
 QString HtmlLines(const QString& text)

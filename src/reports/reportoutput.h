@@ -44,7 +44,7 @@ Status PrintCataloguedReport(AppContext& context, const QString& name, const QSt
 Status PrintGradebookSheet(AppContext& context, classtype& doc, QPagedPaintDevice& device);
 
 // One HTML file holding every page of the report for one class, its charts
-// as PNG pictures beside it ("<name>_chart<n>.png").
+// as PNG pictures beside it ("<name>_<page>_chart<n>.png").
 Status SaveReportAsHtml(AppContext& context, ReportType& report, classtype& doc, const QString& title,
                         const QString& path, LessonPlanCache* lessons = nullptr);
 

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace ReportHtml;
 
@@ -123,6 +124,8 @@ void ReportRenderer::Begin(RenderTarget target, QPainter* painter, QPaintDevice*
     else
         m_margins = {25 * u, 16 * u, 16 * u, 25 * u, 10 * u};
     m_html.clear();
+    if (target == RenderTarget::Html)
+        m_html.reserve(1 << 14); // a page of a report card; grows when needed
 }
 
 int ReportRenderer::DrawScreen(QPainter& painter, int page, int width)
@@ -238,14 +241,19 @@ qreal ReportRenderer::AdvanceWidth(const QString& text, const QFont& font) const
         m_advances.push_back({font, std::vector<qreal>(256, -1)});
         table = &m_advances.back();
     }
-    const QFontMetricsF fm(font, m_device);
+    // Metrics are made only for a character not measured yet: most texts
+    // are made of characters measured long before.
+    std::optional<QFontMetricsF> fm;
     qreal width = 0;
     for (const QChar c : text) {
         if (c.unicode() > 0xFF)
-            return fm.horizontalAdvance(text);
+            return QFontMetricsF(font, m_device).horizontalAdvance(text);
         qreal& advance = table->latin[c.unicode()];
-        if (advance < 0)
-            advance = fm.horizontalAdvance(c);
+        if (advance < 0) {
+            if (!fm)
+                fm.emplace(font, m_device);
+            advance = fm->horizontalAdvance(c);
+        }
         width += advance;
     }
     return width;
@@ -580,6 +588,7 @@ void ReportRenderer::DrawAttendance(ReportObject& o)
     bool any = false;
     qreal minLeft = X(0), maxRight = X(0);
     int cellsInRow = 0;
+    const QDate start = AttendanceDayDate(m_doc, 1);
     for (const QString& code : o.attendanceCodes) {
         int position = -1;
         for (int c = m_doc.CodeCount() - 1; c >= 0 && position < 0; --c)
@@ -591,7 +600,7 @@ void ReportRenderer::DrawAttendance(ReportObject& o)
         for (int d = 1; d <= days; ++d) {
             if (s->attendance[size_t(d - 1)] != position || m_doc.dayMarkers[size_t(d - 1)] == 1)
                 continue;
-            const QDate date = AttendanceDayDate(m_doc, d);
+            const QDate date = start.isValid() ? start.addDays(d - 1) : QDate();
             if (!date.isValid() || !m_doc.schoolDays[size_t(date.dayOfWeek() % 7)])
                 continue;
             if (from.isValid() && to.isValid() && (date < from || date > to))
@@ -725,6 +734,13 @@ void ReportRenderer::DrawScaleTable(ReportObject& o)
 void ReportRenderer::DrawChart(ReportObject& o, int chartNumber)
 {
     const int student = m_report.Loop() == PageLoop::Students ? m_page : 0;
+    // HTML without a folder for its pictures shows no chart: its data is not
+    // gathered (only a student family on a page without a student still
+    // prints its line).
+    const bool studentFamily = o.horizontalData == QLatin1String("Stud Exam") ||
+                               o.horizontalData == QLatin1String("Stud Categories");
+    if (m_target == RenderTarget::Html && m_pictureFolder.isEmpty() && (student >= 1 || !studentFamily))
+        return;
     QString refusal;
     const ChartData data = BuildChartData(o, m_tags, m_report.reportTerm, student, &refusal);
     if (!refusal.isEmpty()) {
@@ -746,7 +762,9 @@ void ReportRenderer::DrawChart(ReportObject& o, int chartNumber)
             painter.setRenderHint(QPainter::Antialiasing);
             PaintChart(painter, QRectF(0, 0, kChartWidth, kChartHeight), data);
         }
-        const QString name = QStringLiteral("%1_chart%2.png").arg(m_pictureBase).arg(chartNumber);
+        // Each page has its own pictures: a student's chart is not another's.
+        const QString name =
+            QStringLiteral("%1_%2_chart%3.png").arg(m_pictureBase).arg(m_page).arg(chartNumber);
         if (picture.save(QDir(m_pictureFolder).filePath(name), "PNG"))
             Emit(QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"%4\"><BR>")
                      .arg(HtmlText(name))

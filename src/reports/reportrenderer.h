@@ -66,7 +66,7 @@ public:
     void ClearLayout() { m_layout.clear(); }
     // Plans read by Lesson Plan objects; one is made when none is given.
     void SetLessonCache(LessonPlanCache* cache) { m_lessonCache = cache; }
-    // Where an HTML page's chart pictures go: "<folder>/<base>_chart<n>.png".
+    // Where an HTML page's chart pictures go: "<folder>/<base>_<page>_chart<n>.png".
     void SetPictureFolder(const QString& folder, const QString& baseName);
 
     // The preview of a page on a surface `width` device pixels wide; returns

@@ -13,8 +13,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
-#include <QStandardPaths>
 
 namespace {
 
@@ -23,16 +21,6 @@ const QString kSamples = QStringLiteral(MW_TEST_DATA_DIR "/../../data");
 class ReportPrintTest : public ReportsTest
 {
 protected:
-    QString PdfText(const QString& pdf)
-    {
-        const QString tool = QStandardPaths::findExecutable("pdftotext");
-        EXPECT_FALSE(tool.isEmpty()) << "pdftotext (poppler-utils) is needed; scripts/setup installs it";
-        QProcess process;
-        process.start(tool, {"-layout", pdf, "-"});
-        EXPECT_TRUE(process.waitForFinished(30000));
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
-
     QString Copy(const QString& from, const QString& to)
     {
         QFile file(from);

@@ -340,10 +340,15 @@ TEST_F(RendererTest, HtmlChartsBecomePicturesBesideThePage)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(html.contains(
-        "<img src=\"card_chart1.png\" width=\"400\" height=\"209\" alt=\"Class &lt;means&gt;\">"));
-    QImage picture(folder.Path("out/card_chart1.png"));
-    EXPECT_EQ(picture.size(), QSize(400, 209));
+    // One picture per page and chart: a later page never draws over an
+    // earlier page's picture.
+    for (const char* name : {"card_1_chart1.png", "card_2_chart1.png"}) {
+        EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"%1\" width=\"400\" height=\"209\" "
+                                                 "alt=\"Class &lt;means&gt;\">")
+                                      .arg(name)))
+            << name;
+        EXPECT_EQ(QImage(folder.Path("out/") + name).size(), QSize(400, 209)) << name;
+    }
 }
 
 TEST_F(RendererTest, ThePostingHoldsAPageRecordPerStudent)

@@ -9,12 +9,26 @@
 #include "gradebook/gradecomputation.h"
 #include "gradebook/gradescales.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
+}
+
+// The text of a PDF file as pdftotext reads it, page by page (a form feed
+// ends each page).
+inline QString PdfText(const QString& pdf)
+{
+    const QString tool = QStandardPaths::findExecutable("pdftotext");
+    EXPECT_FALSE(tool.isEmpty()) << "pdftotext (poppler-utils) is needed; scripts/setup installs it";
+    QProcess process;
+    process.start(tool, {"-layout", pdf, "-"});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // A data folder (today is 09-01-2026) and a small class whose values are

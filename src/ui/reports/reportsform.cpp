@@ -11,26 +11,30 @@
 #include "reports/reportoutput.h"
 #include "reports/reportrenderer.h"
 #include "ui/dispatch/featuredispatch.h"
+#include "ui/reports/reportattendancedialog.h"
+#include "ui/reports/reportgriddialog.h"
 #include "ui/reports/reportpreview.h"
+#include "ui/reports/reporttextdialog.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -58,7 +62,8 @@ const int kLoops[] = {int(PageLoop::Students), int(PageLoop::Exams), int(PageLoo
 
 } // namespace
 
-TReportsForm::TReportsForm(AppContext& context, QWidget* parent) : QMainWindow(parent), m_context(context)
+TReportsForm::TReportsForm(AppContext& context, QWidget* parent)
+    : QMainWindow(parent), m_context(context), m_asks(DefaultPrintAsks(context, this))
 {
     BuildWindow();
     FillClasses();
@@ -114,14 +119,8 @@ void TReportsForm::BuildWindow()
         Refresh();
     });
     bar->addSeparator();
-    bar->addAction(QStringLiteral("Print This"), this, [this] {
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() != QDialog::Accepted || !m_renderer)
-            return;
-        QPainter painter(&printer);
-        m_renderer->DrawPrinted(painter, printer, m_page);
-    });
+    bar->addAction(QStringLiteral("Print This"), this, [this] { PrintThis(); });
+    bar->addAction(QStringLiteral("Print Classes"), this, [this] { PrintClasses(); });
     bar->addAction(QStringLiteral("Export to PDF"), this, [this] {
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export to PDF"), QString(),
                                                           QStringLiteral("PDF (*.pdf)"));
@@ -181,7 +180,7 @@ void TReportsForm::BuildWindow()
         }
         return 0;
     });
-    connect(m_preview, &ReportPreview::objectClicked, this, [this](int position) { SelectObject(position); });
+    connect(m_preview, &ReportPreview::objectClicked, this, &TReportsForm::ClickObject);
 
     auto* panel = new QWidget(split);
     auto* form = new QFormLayout(panel);
@@ -191,10 +190,8 @@ void TReportsForm::BuildWindow()
     m_term = new QComboBox(panel);
     m_text = new QPlainTextEdit(panel);
     m_text->setPlaceholderText(QStringLiteral("Text with field tags, e.g. <STUDF:Name>"));
-    m_columns = new QPlainTextEdit(panel);
-    m_columns->setPlaceholderText(QStringLiteral("One column a line: Heading | <STUDTF:Raw Score>"));
-    m_rowSource = new QComboBox(panel);
-    m_rowSource->addItems({"Students", "Tests", "None"});
+    m_edit = new QPushButton(QStringLiteral("Edit!"), panel);
+    connect(m_edit, &QPushButton::clicked, this, [this] { EditSelected(); });
     m_horizontal = new QComboBox(panel);
     m_horizontal->addItems({"Class Exam", "Stud Exam", "Stud Categories"});
     m_vertical = new QComboBox(panel);
@@ -210,8 +207,7 @@ void TReportsForm::BuildWindow()
     form->addRow(QStringLiteral("Data/Page"), m_pageLoop);
     form->addRow(QStringLiteral("Term"), m_term);
     form->addRow(QStringLiteral("Text"), m_text);
-    form->addRow(QStringLiteral("Rows"), m_rowSource);
-    form->addRow(QStringLiteral("Columns"), m_columns);
+    form->addRow(m_edit);
     form->addRow(QStringLiteral("HorzData"), m_horizontal);
     form->addRow(QStringLiteral("VertData"), m_vertical);
     form->addRow(m_box);
@@ -323,17 +319,8 @@ void TReportsForm::LoadSettings()
         kind == ReportKind::Text || kind == ReportKind::Chart || kind == ReportKind::StudentNotes;
     m_text->setEnabled(hasText);
     m_text->setPlainText(kind == ReportKind::StudentNotes ? o.noneCaption : hasText ? o.text : QString());
-    const bool grid = kind == ReportKind::Grid && !o.gradebookGrid;
-    m_rowSource->setEnabled(grid);
-    m_rowSource->setCurrentIndex(std::clamp(o.rowSource - 1, 0, 2));
-    m_columns->setEnabled(grid || kind == ReportKind::Attendance);
-    QStringList lines;
-    if (grid)
-        for (int i = 0; i < o.headings.size(); ++i)
-            lines << o.headings[i] + QStringLiteral(" | ") + o.fields.value(i);
-    else if (kind == ReportKind::Attendance)
-        lines = o.attendanceCodes;
-    m_columns->setPlainText(lines.join(QLatin1Char('\n')));
+    m_edit->setEnabled(kind == ReportKind::Text || kind == ReportKind::Attendance ||
+                       (kind == ReportKind::Grid && !o.gradebookGrid));
     m_horizontal->setEnabled(kind == ReportKind::Chart);
     m_vertical->setEnabled(kind == ReportKind::Chart);
     if (kind == ReportKind::Chart) {
@@ -377,24 +364,6 @@ void TReportsForm::StoreSettings()
         o.horizontalData = m_horizontal->currentText();
         o.verticalData = m_vertical->currentText();
         break;
-    case ReportKind::Attendance:
-        o.attendanceCodes = m_columns->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        break;
-    case ReportKind::Grid:
-        if (!o.gradebookGrid) {
-            o.rowSource = m_rowSource->currentIndex() + 1;
-            o.headings.clear();
-            o.fields.clear();
-            for (const QString& line : m_columns->toPlainText()
-                                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                                           .mid(0, kMaxGridColumns)) {
-                const qsizetype bar = line.indexOf(QLatin1Char('|'));
-                o.headings << (bar < 0 ? line : line.left(bar)).trimmed();
-                o.fields << (bar < 0 ? QString() : line.mid(bar + 1).trimmed());
-            }
-            o.columnWidths.assign(size_t(o.headings.size()), -1);
-        }
-        break;
     default:
         break;
     }
@@ -406,6 +375,8 @@ void TReportsForm::AddObject(ReportKind kind, bool gradebook)
     ReportObject o = kind == ReportKind::Grid
                          ? NewGridObject(gradebook)
                          : NewReportObject(kind, TodayStamp(m_context), scales.FirstScaleName());
+    if (!EditObject(o))
+        return;
     int position = 0;
     if (const Status status = AddReportObject(m_document.Report(), std::move(o), &position); !status) {
         Inform(status.Error());
@@ -419,6 +390,59 @@ void TReportsForm::SelectObject(int position)
 {
     m_selected = std::clamp(position, 0, int(m_document.Report().objects.size()));
     Refresh();
+}
+
+void TReportsForm::ClickObject(int position)
+{
+    if (position > 0 && position == m_selected)
+        EditSelected();
+    else
+        SelectObject(position);
+}
+
+bool TReportsForm::EditSelected()
+{
+    auto& objects = m_document.Report().objects;
+    if (m_selected < 1 || m_selected > int(objects.size()))
+        return false;
+    ReportObject& o = objects[size_t(m_selected - 1)];
+    const bool hasDialog = o.Kind() == ReportKind::Text || o.Kind() == ReportKind::Attendance ||
+                           (o.Kind() == ReportKind::Grid && !o.gradebookGrid);
+    if (!hasDialog || !EditObject(o))
+        return false;
+    Refresh();
+    return true;
+}
+
+bool TReportsForm::EditObject(ReportObject& o)
+{
+    switch (o.Kind()) {
+    case ReportKind::Text: {
+        TEditReportTextObject dialog(m_class, m_context.Settings(), m_context.Today(), o.text, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        o.text = dialog.Text();
+        return true;
+    }
+    case ReportKind::Grid: {
+        if (o.gradebookGrid)
+            return true;
+        TEditReportGridObject dialog(m_context, m_class, o, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        dialog.Apply(o);
+        return true;
+    }
+    case ReportKind::Attendance: {
+        TEditReportAttndObject dialog(m_class, o.attendanceCodes, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        o.attendanceCodes = dialog.Codes();
+        return true;
+    }
+    default:
+        return true;
+    }
 }
 
 bool TReportsForm::AskToSave()
@@ -471,6 +495,57 @@ bool TReportsForm::SaveReport()
     }
     Refresh();
     return true;
+}
+
+bool TReportsForm::PrintThis()
+{
+    statusBar()->showMessage(QStringLiteral("Printing..."));
+    const int page = m_page;
+    const bool printed = m_asks.print(false, false, [&](const PrintTarget& target) {
+        PrintJobResult result;
+        QPainter painter;
+        if (!painter.begin(target.device)) {
+            result.outcome = PrintJobResult::Failed;
+            return result;
+        }
+        ReportRenderer renderer(m_document.Report(), m_class, m_context);
+        renderer.SetLessonCache(&m_lessons);
+        renderer.DrawPrinted(painter, *target.device, page);
+        result.outcome = painter.end() ? PrintJobResult::Printed : PrintJobResult::Failed;
+        return result;
+    });
+    statusBar()->clearMessage();
+    Refresh();
+    return printed;
+}
+
+int TReportsForm::PrintClasses()
+{
+    const QStringList files = m_asks.classes(QString());
+    if (files.isEmpty())
+        return 0;
+    const FileIoObj& books = m_context.Catalogue(Category::Gbooks);
+    std::vector<ReportClass> classes;
+    for (const QString& file : files) {
+        const int index = books.FindByFile(file);
+        classes.push_back(
+            {index >= 1 ? books.GetEntry(index).name : QFileInfo(file).completeBaseName(), file});
+    }
+    statusBar()->showMessage(QStringLiteral("Printing..."));
+    int pages = 0;
+    QStringList messages;
+    m_asks.print(false, false, [&](const PrintTarget& target) {
+        pages =
+            PrintReportClasses(m_context, m_document.Report(), classes, *target.device, messages, &m_lessons);
+        PrintJobResult result;
+        result.outcome = pages > 0 ? PrintJobResult::Printed : PrintJobResult::Nothing;
+        return result;
+    });
+    statusBar()->clearMessage();
+    for (const QString& message : messages)
+        Inform(message);
+    Refresh();
+    return pages;
 }
 
 bool TReportsForm::ExportToPdf(const QString& path)

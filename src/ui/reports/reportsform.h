@@ -3,6 +3,7 @@
 #include "gradebook/classtype.h"
 #include "reports/lessonextract.h"
 #include "reports/reportdocument.h"
+#include "ui/printing/printtest.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -38,13 +39,28 @@ public:
     void ShowPage(int page);
     int Page() const { return m_page; }
 
-    // The commands a teacher uses to hand the report on.
+    // The commands a teacher uses to hand the report on. Printing asks
+    // through these dialogs; a test answers them.
+    void SetPrintAsks(PrintAsks asks) { m_asks = std::move(asks); }
+    // Prints the page shown.
+    bool PrintThis();
+    // Prints every page for each class checked in the class picker, all in
+    // one print document; classes that cannot be loaded are reported.
+    int PrintClasses();
     bool ExportToPdf(const QString& path);
     bool SaveAsHtml(const QString& path);
 
     // The object list and the settings panel, for tests and the menus.
+    // Text, Grid and Attendance objects are set up in their dialog first;
+    // cancelling it adds nothing.
     void AddObject(ReportKind kind, bool gradebook = false);
+    // Selects an object; a click on the object already selected opens its
+    // dialog.
     void SelectObject(int position);
+    void ClickObject(int position);
+    // Opens the selected object's dialog; false when it has none or it was
+    // cancelled.
+    bool EditSelected();
     int SelectedObject() const { return m_selected; }
     QListWidget* ObjectList() const { return m_objects; }
     ReportPreview* Preview() const { return m_preview; }
@@ -61,9 +77,11 @@ private:
     void LoadSettings();
     void StoreSettings();
     bool AskToSave();
+    bool EditObject(ReportObject& object);
     void Inform(const QString& text);
 
     AppContext& m_context;
+    PrintAsks m_asks;
     ReportDocument m_document;
     classtype m_class;
     QString m_classPath;
@@ -82,8 +100,7 @@ private:
     QComboBox* m_term = nullptr;
     QLineEdit* m_name = nullptr;
     QPlainTextEdit* m_text = nullptr;
-    QPlainTextEdit* m_columns = nullptr;
-    QComboBox* m_rowSource = nullptr;
+    QPushButton* m_edit = nullptr;
     QComboBox* m_horizontal = nullptr;
     QComboBox* m_vertical = nullptr;
     QCheckBox* m_box = nullptr;
