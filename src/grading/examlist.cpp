@@ -10,7 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -42,15 +47,17 @@ QString ScientificPoints(double value)
 {
     if (!std::isfinite(value))
         value = 0;
-    QString text = QString::asprintf("%.14E", value);
-    const qsizetype e = text.indexOf(u'E');
-    const QString mantissa = text.left(e);
-    const int exponent = text.mid(e + 1).toInt();
-    QString result = mantissa + u'E' + (exponent < 0 ? u'-' : u'+') +
-                     QStringLiteral("%1").arg(std::abs(exponent), 4, 10, QLatin1Char('0'));
-    if (!std::signbit(value))
-        result.prepend(u' ');
-    return result;
+    // to_chars ignores the locale, so the decimal point is always a point.
+    char digits[64];
+    const std::to_chars_result made =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 14);
+    const std::string_view text(digits, size_t(made.ptr - digits));
+    const size_t e = text.find('e');
+    const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    char result[80];
+    std::snprintf(result, sizeof result, "%s%.*sE%c%04d", std::signbit(value) ? "" : " ", int(e), text.data(),
+                  exponent < 0 ? '-' : '+', std::abs(exponent));
+    return QString::fromLatin1(result);
 }
 
 // A line reader that never runs past the end: a damaged file reads as
@@ -196,29 +203,48 @@ ExamListRead LoadExamList(TestData& list, const QString& path)
 
 QByteArray ExamListText(const TestData& list)
 {
-    QStringList out{QStringLiteral("1.0")};
+    // One text grown in place: a list of two million lines joined at the
+    // end costs far more than the writing itself.
+    QString text;
+    size_t estimate = 16;
+    for (const HandedInExam& exam : list.exams)
+        estimate += 200 + size_t(exam.ResponseCount()) * 48;
+    text.reserve(qsizetype(estimate));
+    auto line = [&text](const QString& value) {
+        text += value;
+        text += QLatin1String("\r\n");
+    };
+    line(QStringLiteral("1.0"));
     for (const HandedInExam& exam : list.exams) {
-        out << kSeparator << QStringLiteral("v%1").arg(kCurrentVersion) << EscapeLineBreaks(exam.studentName)
-            << ReplaceLineBreaksWithBlanks(exam.studentPassword) << Flag(exam.postedToGradebook)
-            << Flag(exam.postedToWeb) << Flag(exam.gradebookInLastPost) << Flag(exam.webInLastPost)
-            << FloatToTextShortest(exam.maximum) << ReplaceLineBreaksWithBlanks(exam.testName)
-            << ReplaceLineBreaksWithBlanks(exam.date) << ReplaceLineBreaksWithBlanks(exam.time)
-            << Flag(exam.autoGraded) << QString::number(exam.inputs.size());
+        line(kSeparator);
+        line(QStringLiteral("v%1").arg(kCurrentVersion));
+        line(EscapeLineBreaks(exam.studentName));
+        line(ReplaceLineBreaksWithBlanks(exam.studentPassword));
+        line(Flag(exam.postedToGradebook));
+        line(Flag(exam.postedToWeb));
+        line(Flag(exam.gradebookInLastPost));
+        line(Flag(exam.webInLastPost));
+        line(FloatToTextShortest(exam.maximum));
+        line(ReplaceLineBreaksWithBlanks(exam.testName));
+        line(ReplaceLineBreaksWithBlanks(exam.date));
+        line(ReplaceLineBreaksWithBlanks(exam.time));
+        line(Flag(exam.autoGraded));
+        line(QString::number(exam.inputs.size()));
         for (const QString& input : exam.inputs)
-            out << EscapeLineBreaks(input);
-        out << QString::number(exam.responses.size());
+            line(EscapeLineBreaks(input));
+        line(QString::number(exam.responses.size()));
         for (int r = 0; r < exam.ResponseCount(); ++r) {
             const size_t i = size_t(r);
-            out << QString::number(i < exam.items.size() ? exam.items[i] : 0)
-                << QString::number(i < exam.subs.size() ? exam.subs[i] : 0)
-                << EscapeLineBreaks(exam.responses[r])
-                << ScientificPoints(i < exam.points.size() ? exam.points[i] : 0)
-                << EscapeLineBreaks(r < exam.comments.size() ? exam.comments[r] : QString())
-                << Flag(i < exam.graded.size() && exam.graded[i]);
+            line(QString::number(i < exam.items.size() ? exam.items[i] : 0));
+            line(QString::number(i < exam.subs.size() ? exam.subs[i] : 0));
+            line(EscapeLineBreaks(exam.responses[r]));
+            line(ScientificPoints(i < exam.points.size() ? exam.points[i] : 0));
+            line(EscapeLineBreaks(r < exam.comments.size() ? exam.comments[r] : QString()));
+            line(Flag(i < exam.graded.size() && exam.graded[i]));
         }
-        out << QString::number(exam.examNumber);
+        line(QString::number(exam.examNumber));
     }
-    return TextCodec::EncodeDocument(out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    return TextCodec::EncodeDocument(text);
 }
 
 Status SaveExamList(const TestData& list, const QString& path)

@@ -145,7 +145,7 @@ TEST(ExamList, WriteReadRoundTripAndDuplicates)
     exam.studentPassword = QStringLiteral("pw");
     exam.postedToWeb = true;
     exam.inputs = {QStringLiteral("Dee\nD."), QString()};
-    exam.points = {5, 0.125};
+    exam.points = {5, -1234.5};
     exam.comments = {QStringLiteral("see me\r\nafter class"), QString()};
     exam.graded = {true, false};
     exam.autoGraded = true;
@@ -158,6 +158,7 @@ TEST(ExamList, WriteReadRoundTripAndDuplicates)
     const QString path = folder.Path(QStringLiteral("EXAMS.DFF"));
     ASSERT_TRUE(SaveExamList(list, path).Ok());
     EXPECT_TRUE(ReadAll(path).contains(" 5.00000000000000E+0000\r\n"));
+    EXPECT_TRUE(ReadAll(path).contains("\n-1.23450000000000E+0003\r\n"));
 
     TestData back;
     ASSERT_TRUE(LoadExamList(back, path).complete);
@@ -167,7 +168,7 @@ TEST(ExamList, WriteReadRoundTripAndDuplicates)
     EXPECT_DOUBLE_EQ(b.maximum, 12.5);
     EXPECT_EQ(b.inputs[0], "Dee\r\nD.");
     EXPECT_EQ(b.responses[1], "line\r\nbreak");
-    EXPECT_EQ(b.points, (std::vector<double>{5, 0.125}));
+    EXPECT_EQ(b.points, (std::vector<double>{5, -1234.5}));
     EXPECT_EQ(b.comments[0], "see me\r\nafter class");
     EXPECT_EQ(b.graded, (std::vector<bool>{true, false}));
     EXPECT_TRUE(b.postedToWeb);
