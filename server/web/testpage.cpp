@@ -127,7 +127,7 @@ struct Renderer
                 QStringLiteral("<li value=\"%1\">%2 <span class=\"words\">(%3 letters)</span></li>")
                     .arg(p.clue)
                     .arg(Html(q.answers.value(p.word - 1)))
-                    .arg(p.answer.size());
+                    .arg(cells.size());
             (p.down ? down : across) += clue;
         }
         QString grid = QStringLiteral("<table class=\"grid crossword\" data-key=\"%1\">").arg(Escape(key));
