@@ -38,22 +38,32 @@ void MonthLines(PostingLines& out, int month, int year)
     out.Number(first.dayOfWeek() % 7 + 1); // Sunday 1 ... Saturday 7
 }
 
+// The events a calendar can show: one whose date cannot be read stays in the
+// file but is neither listed nor posted.
+std::vector<const EventData*> DatedEvents(const LessonPlan& plan)
+{
+    std::vector<const EventData*> events;
+    for (const EventData& event : plan.events)
+        if (event.HasValidDate())
+            events.push_back(&event);
+    return events;
+}
+
 QString PlanBlock(const LessonPlan& plan, const std::vector<FieldData>& forms, const RtfToHtml& rtfToHtml)
 {
+    const std::vector<const EventData*> events = DatedEvents(plan);
     PostingLines out;
     out.Plain(kSeparator);
     out.Plain(QStringLiteral("1"));
     out.Plain(plan.name);
     out.Plain(plan.className);
     int month = 0, year = 0;
-    for (const EventData& event : plan.events) {
-        if (event.month == month && event.year == year)
+    for (const EventData* event : events) {
+        if (event->month == month && event->year == year)
             continue;
-        month = event.month;
-        year = event.year;
-        // A date the calendar cannot show has no month to describe.
-        if (QDate(year, month, 1).isValid())
-            MonthLines(out, month, year);
+        month = event->month;
+        year = event->year;
+        MonthLines(out, month, year);
     }
     out.Plain(QStringLiteral("FF"));
     out.Number(int(forms.size()));
@@ -63,8 +73,9 @@ QString PlanBlock(const LessonPlan& plan, const std::vector<FieldData>& forms, c
         for (const QString& caption : form.captions)
             out.Html(BreaksToBR(caption));
     }
-    out.Number(int(plan.events.size()));
-    for (const EventData& event : plan.events) {
+    out.Number(int(events.size()));
+    for (const EventData* dated : events) {
+        const EventData& event = *dated;
         out.Number(event.month);
         out.Number(event.day);
         out.Number(event.year);
@@ -86,18 +97,18 @@ QString PlanBlock(const LessonPlan& plan, const std::vector<FieldData>& forms, c
 
 QString ShareBlock(const LessonPlan& plan, const std::vector<FieldData>& forms, const RtfToHtml& rtfToHtml)
 {
-    int shared = 0;
-    for (const EventData& event : plan.events)
-        shared += event.share ? 1 : 0;
-    if (shared == 0)
+    std::vector<const EventData*> shared;
+    for (const EventData* event : DatedEvents(plan))
+        if (event->share)
+            shared.push_back(event);
+    if (shared.empty())
         return QString();
     PostingLines out;
     out.Plain(kSeparator);
     out.Plain(QStringLiteral("1"));
-    out.Number(shared);
-    for (const EventData& event : plan.events) {
-        if (!event.share)
-            continue;
+    out.Number(int(shared.size()));
+    for (const EventData* sharedEvent : shared) {
+        const EventData& event = *sharedEvent;
         out.Plain(QStringLiteral("---"));
         out.Html(BreaksToBR(event.title));
         const QStringList& captions = CaptionsOf(event, forms);

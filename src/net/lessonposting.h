@@ -20,6 +20,7 @@ struct LessonPosting
 
 // Puts the plan's events in date order (then time order) - the list itself,
 // so a plan saved afterwards keeps that order - and renders both blocks.
+// Events whose date cannot be read stay in the plan but are not posted.
 // Rich field values become HTML through `rtfToHtml`; plain ones are escaped.
 LessonPosting BuildLessonPosting(LessonPlan& plan, const std::vector<FieldData>& forms,
                                  const RtfToHtml& rtfToHtml);

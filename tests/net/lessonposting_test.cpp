@@ -1,7 +1,8 @@
 // The posting texts of a lesson plan, checked line by line against a plan
 // whose events are out of order, with a timed event, a multi-line title,
 // texts needing masking and escaping, a rich value, a shared event whose
-// values do not fit its form and a date the calendar cannot show.
+// values do not fit its form and a date the calendar cannot show (kept in
+// the plan, not posted).
 
 #include "core/settings.h"
 #include "gradebook/classtype.h"
@@ -40,7 +41,7 @@ LessonPlan SamplePlan()
     lab.duration = 45;
     plan.events = {
         lab,
-        Event(QStringLiteral("13-01-2027"), QStringLiteral("Bad"), 0, {}, false),
+        Event(QStringLiteral("13-01-2027"), QStringLiteral("Bad"), 0, {}, true),
         Event(QStringLiteral("02-26-2027"), QStringLiteral("Quiz\r\nreview"), 0, {QStringLiteral("a<b")},
               false),
         Event(QStringLiteral("04-05-2027"), QStringLiteral("Warm-up"), 1, {QStringLiteral("only one")}, true),
@@ -79,16 +80,17 @@ TEST(LessonPosting, PlanAndShareBlocks)
 
     const QString mix = QStringLiteral("Mix \x04"
                                        "amp; stir");
-    EXPECT_EQ(posting.plan,
-              Lines({"-------------", "1", "Unit 3", "Science 7",
-                     // February 2027 starts on a Monday, April on a Thursday;
-                     // month 13 has no line of its own.
-                     "M", "2", "2027", "28", "2", "M", "4", "2027", "30", "5", "FF", "2", "Basic", "1",
-                     "Overview", "Lab", "2", "Goal", "Steps", "4", "2", "26", "2027", "Quiz<BR>review", "F",
-                     "0", "0", "F", "0", "0", "", "", "1", "a\x04lt;b", "4", "5", "2027", "Warm-up", "F", "0",
-                     "0", "F", "0", "1", "", "", "1", "only one", "4", "5", "2027", "Lab \x05 day", "T", "13",
-                     "5", "T", "45", "1", "1:05 pm", "1:05 pm to 1:50 pm", "2", mix, "Rich<BR>", "13", "1",
-                     "2027", "Bad", "F", "0", "0", "F", "0", "0", "", "", "0"}));
+    // February 2027 starts on a Monday, April on a Thursday.
+    const QStringList months = {"M", "2", "2027", "28", "2", "M", "4", "2027", "30", "5"};
+    const QStringList forms = {"FF", "2", "Basic", "1", "Overview", "Lab", "2", "Goal", "Steps"};
+    const QStringList quiz = {"2", "26", "2027", "Quiz<BR>review", "F", "0", "0", "F", "0", "0",
+                              "",  "",   "1",    "a\x04lt;b"};
+    const QStringList warmUp = {"4", "5", "2027", "Warm-up", "F", "0", "0",
+                                "F", "0", "1",    "",        "",  "1", "only one"};
+    const QStringList lab = {"4",  "5", "2027",    "Lab \x05 day",       "T", "13", "5",       "T",
+                             "45", "1", "1:05 pm", "1:05 pm to 1:50 pm", "2", mix,  "Rich<BR>"};
+    EXPECT_EQ(posting.plan, Lines(QStringList{"-------------", "1", "Unit 3", "Science 7"} + months + forms +
+                                  QStringList{"3"} + quiz + warmUp + lab));
     // The warm-up holds one value for a form of two captions: no fields.
     EXPECT_EQ(posting.share, Lines({"-------------", "1", "2", "---", "Warm-up", "0", "---", "Lab \x05 day",
                                     "2", "Goal", mix, "Steps", "Rich<BR>"}));
