@@ -8,6 +8,7 @@
 #include "backup/backupmanifest.h"
 #include "backup/restore.h"
 #include "common/besttime.h"
+#include "core/appcontext.h"
 #include "core/cataloguetransaction.h"
 #include "core/inidocument.h"
 #include "core/scriptedprompter.h"
