@@ -8,6 +8,7 @@
 #include "backup/backupmanifest.h"
 #include "backup/restore.h"
 #include "common/besttime.h"
+#include "core/appcontext.h"
 #include "core/cataloguetransaction.h"
 #include "core/inidocument.h"
 #include "core/scriptedprompter.h"
@@ -170,10 +171,10 @@ void BM_7zExtractOurArchive(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_BackupAes256)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_7zArchiveAes256)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_RestoreAes256)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_7zExtractOurArchive)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_BackupAes256)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_7zArchiveAes256)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_RestoreAes256)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_7zExtractOurArchive)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
