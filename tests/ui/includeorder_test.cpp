@@ -42,11 +42,14 @@ TEST(UiFolders, IncludesPointOneWay)
         {QStringLiteral("printing"),
          {QStringLiteral("printing"), QStringLiteral("classwindows"), QStringLiteral("dispatch"),
           QStringLiteral("seating"), QStringLiteral("widgets")}},
+        {QStringLiteral("drivers"),
+         {QStringLiteral("drivers"), QStringLiteral("classwindows"), QStringLiteral("dispatch"),
+          QStringLiteral("widgets")}},
         {QStringLiteral("main"),
          {QStringLiteral("main"), QStringLiteral("dispatch"), QStringLiteral("widgets"), QStringLiteral("io"),
-          QStringLiteral("richtext"), QStringLiteral("reports"), QStringLiteral("gradebook"),
-          QStringLiteral("testeditor"), QStringLiteral("seating"), QStringLiteral("online"),
-          QStringLiteral("printing")}},
+          QStringLiteral("drivers"), QStringLiteral("richtext"), QStringLiteral("reports"),
+          QStringLiteral("gradebook"), QStringLiteral("testeditor"), QStringLiteral("seating"),
+          QStringLiteral("online"), QStringLiteral("printing")}},
     };
     const QString root = QStringLiteral(MW_TEST_DATA_DIR "/../../src/ui");
     const QRegularExpression include(QStringLiteral("#include \"ui/([a-z]+)/"));

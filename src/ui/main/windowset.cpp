@@ -1,5 +1,6 @@
 #include "ui/main/windowset.h"
 
+#include "ui/drivers/drivercommands.h"
 #include "ui/gradebook/studenteditor.h"
 #include "ui/io/importwordcommand.h"
 #include "ui/main/selecttest.h"
@@ -48,6 +49,7 @@ void WindowSet::CreateAll(AppContext& context)
     m_selectTest = new TSelectTest(context, owner);
     m_selectFile = new TSelectReport(owner);
     RegisterImportCommands(context, owner);
+    RegisterDrivers(context, owner);
     RegisterGradebookEditor(context, owner);
     RegisterReports(context, owner);
     RegisterSeatingChart(context, owner);
