@@ -156,23 +156,42 @@ std::optional<DriverAndClass> SelectDriverAndClass(AppContext& context, DriverDi
     return chosen;
 }
 
+namespace {
+
+// The steps both directions share: the driver and class, the driver's
+// message, and the data file; nothing when the teacher cancels.
+struct PreparedRun
+{
+    DriverAndClass chosen;
+    QString path;
+};
+std::optional<PreparedRun> PrepareRun(AppContext& context, DriverDirection direction, QWidget* parent)
+{
+    std::optional<DriverAndClass> chosen = SelectDriverAndClass(context, direction, parent);
+    if (!chosen)
+        return std::nullopt;
+    if (chosen->driver.showMessage && !chosen->driver.message.isEmpty())
+        context.GetPrompter().Inform(chosen->driver.message);
+    const QString path = ChooseDataFile(parent, direction);
+    if (path.isEmpty())
+        return std::nullopt;
+    return PreparedRun{std::move(*chosen), path};
+}
+
+} // namespace
+
 bool ImportWithDriver(AppContext& context, QWidget* parent)
 {
-    const std::optional<DriverAndClass> chosen =
-        SelectDriverAndClass(context, DriverDirection::Import, parent);
-    if (!chosen)
+    const std::optional<PreparedRun> run = PrepareRun(context, DriverDirection::Import, parent);
+    if (!run)
         return false;
     Prompter& prompter = context.GetPrompter();
-    if (chosen->driver.showMessage && !chosen->driver.message.isEmpty())
-        prompter.Inform(chosen->driver.message);
-    const QString path = ChooseDataFile(parent, DriverDirection::Import);
-    if (path.isEmpty())
-        return false;
-    if (!FileExists(path)) {
-        prompter.Inform(path + QStringLiteral(" not found."));
+    if (!FileExists(run->path)) {
+        prompter.Inform(run->path + QStringLiteral(" not found."));
         return false;
     }
-    const DriverRunResult result = ImportIntoClassFile(chosen->driver, context, chosen->classPath, path);
+    const DriverRunResult result =
+        ImportIntoClassFile(run->chosen.driver, context, run->chosen.classPath, run->path);
     prompter.Inform(result.Message(DriverDirection::Import));
     // The class's own file changed: lists that show classes read it again.
     emit context.CatalogueEvents().changed(Category::Gbooks);
@@ -181,18 +200,12 @@ bool ImportWithDriver(AppContext& context, QWidget* parent)
 
 bool ExportWithDriver(AppContext& context, QWidget* parent)
 {
-    const std::optional<DriverAndClass> chosen =
-        SelectDriverAndClass(context, DriverDirection::Export, parent);
-    if (!chosen)
+    const std::optional<PreparedRun> run = PrepareRun(context, DriverDirection::Export, parent);
+    if (!run)
         return false;
-    Prompter& prompter = context.GetPrompter();
-    if (chosen->driver.showMessage && !chosen->driver.message.isEmpty())
-        prompter.Inform(chosen->driver.message);
-    const QString path = ChooseDataFile(parent, DriverDirection::Export);
-    if (path.isEmpty())
-        return false;
-    const DriverRunResult result = ExportClassFile(chosen->driver, context, chosen->classPath, path);
-    prompter.Inform(result.Message(DriverDirection::Export));
+    const DriverRunResult result =
+        ExportClassFile(run->chosen.driver, context, run->chosen.classPath, run->path);
+    context.GetPrompter().Inform(result.Message(DriverDirection::Export));
     return result.Ok();
 }
 
