@@ -195,16 +195,14 @@ DriverInput::Field DriverInput::Read(const FieldR& item)
             followTaken = true;
         }
     } else {
-        while (pos < len) {
-            const QChar c = line[pos];
-            if (item.useFollow && c == follow) {
-                ++pos;
-                followTaken = true;
-                break;
-            }
-            if (value.size() < limit)
-                value += c;
+        qsizetype end = item.useFollow ? line.indexOf(follow, pos) : -1;
+        if (end < 0)
+            end = len;
+        value = line.mid(pos, std::min(end - pos, limit)).toString();
+        pos = end;
+        if (end < len) {
             ++pos;
+            followTaken = true;
         }
     }
     m_pos = pos;

@@ -54,12 +54,15 @@ TEST(UiFolders, IncludesPointOneWay)
         {QStringLiteral("grading"),
          {QStringLiteral("grading"), QStringLiteral("classwindows"), QStringLiteral("dispatch"),
           QStringLiteral("online")}},
+        {QStringLiteral("drivers"),
+         {QStringLiteral("drivers"), QStringLiteral("classwindows"), QStringLiteral("dispatch"),
+          QStringLiteral("widgets")}},
         {QStringLiteral("main"),
          {QStringLiteral("main"), QStringLiteral("dispatch"), QStringLiteral("widgets"), QStringLiteral("io"),
           QStringLiteral("lessons"), QStringLiteral("richtext"), QStringLiteral("reports"),
           QStringLiteral("gradebook"), QStringLiteral("testeditor"), QStringLiteral("seating"),
           QStringLiteral("online"), QStringLiteral("printing"), QStringLiteral("grading"),
-          QStringLiteral("backup"), QStringLiteral("email")}},
+          QStringLiteral("backup"), QStringLiteral("email"), QStringLiteral("drivers")}},
     };
     const QString root = QStringLiteral(MW_TEST_DATA_DIR "/../../src/ui");
     const QRegularExpression include(QStringLiteral("#include \"ui/([a-z]+)/"));

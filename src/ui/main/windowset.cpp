@@ -1,6 +1,7 @@
 #include "ui/main/windowset.h"
 
 #include "ui/backup/backupcommands.h"
+#include "ui/drivers/drivercommands.h"
 #include "ui/email/sendemailform.h"
 #include "ui/gradebook/studenteditor.h"
 #include "ui/grading/gradingcommands.h"
@@ -58,6 +59,7 @@ void WindowSet::CreateAll(AppContext& context)
     RegisterGrading(context, owner);
     RegisterBackup(context, owner);
     RegisterEmail(context, owner);
+    RegisterDrivers(context, owner);
     RegisterGradebookEditor(context, owner);
     RegisterReports(context, owner);
     RegisterSeatingChart(context, owner);
