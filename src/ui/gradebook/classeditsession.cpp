@@ -131,5 +131,7 @@ void ClassEditSession::RecomputeStudent(int student)
 {
     RecomputeStudents(Class(), m_context, student);
     Class().MarkModified();
+    m_changedStudent = student;
     emit changed();
+    m_changedStudent = 0;
 }
