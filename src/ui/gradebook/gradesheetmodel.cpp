@@ -7,7 +7,7 @@
 #include "gradebook/gradescales.h"
 #include "gradebook/statistics.h"
 #include "gradebook/workingscores.h"
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/gradebook/gradebookdates.h"
 #include "ui/gradebook/gradesheetrules.h"
 #include "ui/grid/gridroles.h"

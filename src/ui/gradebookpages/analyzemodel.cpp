@@ -3,7 +3,7 @@
 #include "gradebook/classtype.h"
 #include "gradebook/gradescales.h"
 #include "gradebook/statistics.h"
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/gradebookpages/gridheader.h"
 
 #include <QBrush>

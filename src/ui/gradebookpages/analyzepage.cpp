@@ -2,7 +2,7 @@
 
 #include "gradebook/classtype.h"
 #include "gradebook/statistics.h"
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/gradebookpages/analyzemodel.h"
 #include "ui/grid/frozengrid.h"
 

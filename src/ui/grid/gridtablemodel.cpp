@@ -1,5 +1,14 @@
 #include "ui/grid/gridtablemodel.h"
 
+GridTableModel::GridTableModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    // Every reset, whoever makes it, shows the views the shape of the moment.
+    connect(this, &QAbstractItemModel::modelReset, this, [this] {
+        m_shownRows = rowCount();
+        m_shownColumns = columnCount();
+    });
+}
+
 void GridTableModel::Announce(bool reset, int firstRow, int lastRow)
 {
     if (reset) {

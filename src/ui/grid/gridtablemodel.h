@@ -10,21 +10,25 @@ class GridTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit GridTableModel(QObject* parent = nullptr);
 
 protected:
     // Runs `rebuild` (which brings the model's own layout in line with the
     // document) and tells the views: a reset when the row or column count
-    // changed or `rebuild` says the layout moved, else a repaint of rows
-    // [firstRow, lastRow] (all rows by default).
+    // differs from what the views were last shown or `rebuild` says the
+    // layout moved, else a repaint of rows [firstRow, lastRow] (all rows by
+    // default).
     template <typename Rebuild> void CatchUp(Rebuild rebuild, int firstRow = 0, int lastRow = -1)
     {
-        const int rows = rowCount();
-        const int columns = columnCount();
         const bool moved = rebuild();
-        Announce(moved || rows != rowCount() || columns != columnCount(), firstRow, lastRow);
+        Announce(moved || m_shownRows != rowCount() || m_shownColumns != columnCount(), firstRow, lastRow);
     }
 
 private:
     void Announce(bool reset, int firstRow, int lastRow);
+
+    // The shape the views were last shown; the model reads the document
+    // directly, so by the time it is told of a change its counts are new.
+    int m_shownRows = -1;
+    int m_shownColumns = -1;
 };

@@ -1,4 +1,4 @@
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 
 #include "core/appcontext.h"
 #include "core/messages.h"
