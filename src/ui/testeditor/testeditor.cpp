@@ -465,26 +465,32 @@ void TEditTest::PostTest()
 
 void TEditTest::PrintTest()
 {
+    if (!AskToSaveChanges())
+        return;
+    PrintTestRequest request;
+    request.beforeSameExam = [this] { return OfferRandomizing(); };
+    FeatureDispatch::Of(m_context).Run(m_context, request, this);
+    Refresh();
+}
+
+bool TEditTest::OfferRandomizing()
+{
     TestDocument& document = CurrentTestDocument(m_context);
     bool unshuffled = false;
     for (const auto& section : document.Test().sections)
         for (const auto& question : section->questions)
             unshuffled = unshuffled || (question->QT == kMatching && !question->RANDQ);
-    if (unshuffled && m_context.GetPrompter().AskYesNo(QStringLiteral(
-                          "You have matching questions whose answers have not been randomized.  "
-                          "Would you like to randomize this exam before printing?"))) {
-        RandomizeTest();
-        // Asked even when nothing else changed.
-        document.SetForceModified(true);
-        const bool go = AskToSaveChanges();
-        document.SetForceModified(false);
-        if (!go)
-            return;
-    } else if (!AskToSaveChanges()) {
-        return;
-    }
-    FeatureDispatch::Of(m_context).Run(m_context, PrintTestRequest{}, this);
+    if (!unshuffled || !m_context.GetPrompter().AskYesNo(QStringLiteral(
+                           "You have matching questions whose answers have not been randomized.  "
+                           "Would you like to randomize this exam before printing?")))
+        return true;
+    RandomizeTest();
+    // Asked even when nothing else changed.
+    document.SetForceModified(true);
+    const bool go = AskToSaveChanges();
+    document.SetForceModified(false);
     Refresh();
+    return go;
 }
 
 void TEditTest::AddToGradebook()
