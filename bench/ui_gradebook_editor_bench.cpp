@@ -14,7 +14,7 @@
 #include "gradebook/classoperations.h"
 #include "gradebook/classtype.h"
 #include "gradebook/gradescales.h"
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/gradebook/gradesheetmodel.h"
 #include "ui/gradebook/gradesheetpage.h"
 #include "ui/gradebook/studenteditor.h"

@@ -5,6 +5,7 @@
 // file, temporary server files).
 
 #include "app/commandlinefiles.h"
+#include "app/guidescreenshots.h"
 #include "app/singleinstance.h"
 #include "core/appcontext.h"
 #include "core/scriptedprompter.h"
@@ -134,7 +135,8 @@ int TakeScreenshots(TTheMainForm& window, AppContext& context, const QString& fo
         if (!SaveWindowPicture(window, file))
             return 1;
     }
-    if (!TakeEditorScreenshots(context, window, folder))
+    if (!TakeEditorScreenshots(context, window, folder) || !TakeClassScreenshots(context, window, folder) ||
+        !TakePuzzleScreenshots(context, window, folder))
         return 1;
     window.close();
     return 0;

@@ -76,10 +76,10 @@ Status ClassDocument::Save(AppContext& context)
 
 bool ClassDocument::IsModified() const
 {
-    return m_class.modified || Snapshot(m_class) != m_snapshot;
+    return m_class.modified || Snapshot(m_class) != Snapshot(m_snapshot);
 }
 
 void ClassDocument::TakeSnapshot()
 {
-    m_snapshot = Snapshot(m_class);
+    m_snapshot = m_class;
 }

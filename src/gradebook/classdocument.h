@@ -8,7 +8,7 @@
 class AppContext;
 
 // One gradebook and its class file: the document owns its path, its class
-// and a snapshot of what was last read or written, and loads and saves
+// and a copy of what was last read or written, and loads and saves
 // itself. Errors come back as values; nothing here talks to the user.
 class ClassDocument
 {
@@ -41,5 +41,9 @@ private:
 
     QString m_path;
     classtype m_class;
-    QString m_snapshot;
+    // The class as last read or written. A copy shares its texts with the
+    // class until either changes, so taking one costs far less than
+    // writing the class out; the two are compared as written only when
+    // asked.
+    classtype m_snapshot;
 };

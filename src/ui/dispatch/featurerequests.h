@@ -261,6 +261,10 @@ struct ImportClassDataRequest
 struct PrintTestRequest
 {
     static constexpr Feature kFeature = Feature::PrintTest;
+    // Asked once the teacher chose to print the same exam for everyone: the
+    // editor's offer to randomize the test first (and save it). False ends
+    // the job.
+    std::function<bool()> beforeSameExam;
 };
 // Adds the current test as an exam column of a gradebook.
 struct AddExamToGradebookRequest
@@ -279,17 +283,16 @@ struct StopServerConnectionRequest
 };
 
 // One alternative per Feature, in the order of the enumeration.
-using FeatureRequest =
-    std::variant<NewTestRequest, OpenTestRequest, SwitchTestRequest, NewGradebookRequest,
-                 OpenGradebookRequest, NewReportRequest, OpenReportRequest, NewLessonPlanRequest,
-                 OpenLessonPlanRequest, OpenGradedExamsRequest, RegistrationRequest, PostTestRequest,
-                 SendFileRequest, RetrieveHandedInExamsRequest, PostGradebookRequest, CheckEnrollmentsRequest,
-                 GetGradebookRequest, SendEmailRequest, EmailPasswordsRequest, SupportMessageRequest,
-                 RetrieveAdministrativeListRequest, BackupToServerRequest, BackupToDiskRequest,
-                 ListServerBackupsRequest, RestoreFromDiskRequest, SaveOnlyToServerRequest, ImportRequest,
-                 ExportRequest, EditDriversRequest, ImportWordDocumentRequest, PrintGradebookRequest,
-                 EmailGradesRequest, SeatingChartRequest, ClassPlannerRequest, ImportClassDataRequest,
-                 PrintTestRequest, AddExamToGradebookRequest, ConfirmCloseRequest, StopServerConnectionRequest>;
+using FeatureRequest = std::variant<
+    NewTestRequest, OpenTestRequest, SwitchTestRequest, NewGradebookRequest, OpenGradebookRequest,
+    NewReportRequest, OpenReportRequest, NewLessonPlanRequest, OpenLessonPlanRequest, OpenGradedExamsRequest,
+    RegistrationRequest, PostTestRequest, SendFileRequest, RetrieveHandedInExamsRequest, PostGradebookRequest,
+    CheckEnrollmentsRequest, GetGradebookRequest, SendEmailRequest, EmailPasswordsRequest,
+    SupportMessageRequest, RetrieveAdministrativeListRequest, BackupToServerRequest, BackupToDiskRequest,
+    ListServerBackupsRequest, RestoreFromDiskRequest, SaveOnlyToServerRequest, ImportRequest, ExportRequest,
+    EditDriversRequest, ImportWordDocumentRequest, PrintGradebookRequest, EmailGradesRequest,
+    SeatingChartRequest, ClassPlannerRequest, ImportClassDataRequest, PrintTestRequest,
+    AddExamToGradebookRequest, ConfirmCloseRequest, StopServerConnectionRequest>;
 
 namespace FeatureRequestOrder {
 template <size_t... I> constexpr bool Matches(std::index_sequence<I...>)

@@ -5,17 +5,12 @@
 #include "core/textutil.h"
 #include "gradebook/classtype.h"
 #include "gradebook/gradescales.h"
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/grid/gridroles.h"
-#include "ui/grid/gridstyle.h"
-
-#include <QBrush>
-#include <QColor>
-#include <QFont>
 
 namespace {
 
-enum Column { NameColumn = 0, WeightColumn, ScaleColumn, DropsColumn, ColumnCount };
+enum Column { NameColumn = 0, WeightColumn, ScaleColumn, DropsColumn };
 
 QStringList WeightChoices()
 {
@@ -42,53 +37,27 @@ QStringList CategoriesModel::SuggestedNames()
 }
 
 CategoriesModel::CategoriesModel(ClassEditSession& session, QObject* parent)
-    : QAbstractTableModel(parent), m_session(session)
+    : HeadedListModel(session,
+                      {QStringLiteral("Category"), QStringLiteral("% of Grade"),
+                       QStringLiteral("Grading Method"), QStringLiteral("# of Grades to Drop")},
+                      parent)
 {
-    m_rows = rowCount();
-    auto refresh = [this] {
-        if (rowCount() != m_rows) {
-            beginResetModel();
-            endResetModel();
-            m_rows = rowCount();
-        } else {
-            emit dataChanged(index(0, 0), index(m_rows - 1, ColumnCount - 1));
-        }
-    };
-    connect(&session, &ClassEditSession::changed, this, refresh);
-    connect(&session, &ClassEditSession::replaced, this, refresh);
 }
 
-int CategoriesModel::rowCount(const QModelIndex& parent) const
+int CategoriesModel::ItemCount() const
 {
-    return parent.isValid() ? 0 : 1 + m_session.Class().CategoryCount();
+    return m_session.Class().CategoryCount();
 }
 
-int CategoriesModel::columnCount(const QModelIndex& parent) const
+QVariant CategoriesModel::ItemData(int k, int column, int role) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant CategoriesModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    if (index.row() == 0) {
-        if (const QVariant style = GridHeadingStyle(role); style.isValid())
-            return style;
-        if (role != Qt::DisplayRole)
-            return {};
-        static const QStringList headings{QStringLiteral("Category"), QStringLiteral("% of Grade"),
-                                          QStringLiteral("Grading Method"),
-                                          QStringLiteral("# of Grades to Drop")};
-        return headings.value(index.column());
-    }
-    const CategoryType& category = m_session.Class().categories[size_t(index.row() - 1)];
+    const CategoryType& category = m_session.Class().categories[size_t(k - 1)];
     if (role == GridRole::EditorKind)
         return int(GridEditor::Choice);
     if (role == GridRole::ChoicesEditable)
-        return index.column() == NameColumn;
+        return column == NameColumn;
     if (role == GridRole::Choices) {
-        switch (index.column()) {
+        switch (column) {
         case NameColumn:
             return SuggestedNames();
         case WeightColumn:
@@ -112,7 +81,7 @@ QVariant CategoriesModel::data(const QModelIndex& index, int role) const
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    switch (index.column()) {
+    switch (column) {
     case NameColumn:
         return category.name;
     case WeightColumn:
@@ -124,25 +93,12 @@ QVariant CategoriesModel::data(const QModelIndex& index, int role) const
     }
 }
 
-Qt::ItemFlags CategoriesModel::flags(const QModelIndex& index) const
+bool CategoriesModel::SetItem(int k, int column, const QVariant& value)
 {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.row() > 0)
-        flags |= Qt::ItemIsEditable;
-    return flags;
-}
-
-bool CategoriesModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (role != Qt::EditRole || !index.isValid() || index.row() == 0)
-        return false;
     classtype& doc = m_session.Class();
-    const int k = index.row();
     CategoryType& category = doc.categories[size_t(k - 1)];
     const QString text = value.toString();
-    switch (index.column()) {
+    switch (column) {
     case NameColumn:
         if (text == category.name)
             return false;

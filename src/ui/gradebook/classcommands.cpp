@@ -4,7 +4,7 @@
 #include "core/prompter.h"
 #include "gradebook/classoperations.h"
 #include "gradebook/classtype.h"
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 
 namespace ClassCommands {
 

@@ -8,8 +8,8 @@
 #include "core/textutil.h"
 #include "gradebook/classdocument.h"
 #include "gradebook/classtype.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/dispatch/featuredispatch.h"
-#include "ui/gradebook/classeditsession.h"
 
 #include <QFileInfo>
 

@@ -2,8 +2,8 @@
 
 #include "core/appcontext.h"
 #include "gradebook/classtype.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/dispatch/featuredispatch.h"
-#include "ui/gradebook/classeditsession.h"
 
 #include <QListWidget>
 

@@ -7,7 +7,7 @@
 #include "gradebook/gradescales.h"
 #include "gradebook/statistics.h"
 #include "gradebook/workingscores.h"
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/gradebook/gradebookdates.h"
 #include "ui/gradebook/gradesheetrules.h"
 #include "ui/grid/gridroles.h"
@@ -28,7 +28,7 @@ const QColor kReadOnlyColour(0xee, 0xee, 0xee);
 } // namespace
 
 GradeSheetModel::GradeSheetModel(ClassEditSession& session, QObject* parent)
-    : QAbstractTableModel(parent), m_session(session), m_scales(GradeScales(session.Context()))
+    : GridTableModel(parent), m_session(session), m_scales(GradeScales(session.Context()))
 {
     Layout();
     connect(&session, &ClassEditSession::changed, this, &GradeSheetModel::Rebuild);
@@ -91,24 +91,21 @@ void GradeSheetModel::Layout()
 
 void GradeSheetModel::Rebuild()
 {
-    const int rows = rowCount();
-    const int columns = columnCount();
     const int headerRows = HeaderRows();
     const int fixed = FixedColumns();
     const std::vector<ExamColumn> before = m_examColumns;
-    Layout();
-    bool same = rows == rowCount() && columns == columnCount() && headerRows == HeaderRows() &&
-                fixed == FixedColumns() && before.size() == m_examColumns.size();
-    for (size_t i = 0; same && i < before.size(); ++i)
-        same = before[i].exam == m_examColumns[i].exam;
-    if (!same) {
-        // The layout changed under the views: they start again from it.
-        beginResetModel();
-        endResetModel();
-        return;
-    }
-    if (rowCount() > 0 && columnCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    const int student = m_session.ChangedStudent();
+    const int first = student > 0 ? StudentRow(student) : 0;
+    CatchUp(
+        [&] {
+            Layout();
+            bool same = headerRows == HeaderRows() && fixed == FixedColumns() &&
+                        before.size() == m_examColumns.size();
+            for (size_t i = 0; same && i < before.size(); ++i)
+                same = before[i].exam == m_examColumns[i].exam;
+            return !same;
+        },
+        first, student > 0 ? first : -1);
 }
 
 qint64 GradeSheetModel::TakeDataCalls()

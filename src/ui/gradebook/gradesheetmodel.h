@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "ui/grid/gridtablemodel.h"
+
 #include <QStringList>
 #include <vector>
 
@@ -14,7 +15,7 @@ class classtype;
 // grade columns), then one column per exam of the chosen view. Edits go
 // through GradeSheetRules. The first rows and columns are the ones a
 // FrozenGrid keeps in place (HeaderRows, FixedColumns).
-class GradeSheetModel : public QAbstractTableModel
+class GradeSheetModel : public GridTableModel
 {
     Q_OBJECT
 public:
@@ -44,7 +45,8 @@ public:
     QString FieldOfRow(int row) const;
 
     // Brings the layout in line with the class and the view: a reset when
-    // rows or columns came or went, otherwise a repaint.
+    // rows or columns came or went, otherwise a repaint (of one student's
+    // row when only that student's grades changed).
     void Rebuild();
     // How often data() was asked since the last call (for measurements).
     qint64 TakeDataCalls();

@@ -11,7 +11,7 @@
 #include "gradebook/classtype.h"
 #include "gradebook/gradecomputation.h"
 #include "gradebook/workingscores.h"
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 
 #include <QSet>
 #include <cmath>

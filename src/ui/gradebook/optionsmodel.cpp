@@ -4,8 +4,8 @@
 #include "core/textutil.h"
 #include "gradebook/classtype.h"
 #include "gradebook/gradescales.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/dispatch/featuredispatch.h"
-#include "ui/gradebook/classeditsession.h"
 #include "ui/grid/gridroles.h"
 #include "ui/grid/gridstyle.h"
 

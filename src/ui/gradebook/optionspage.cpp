@@ -1,6 +1,6 @@
 #include "ui/gradebook/optionspage.h"
 
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/gradebook/optionsmodel.h"
 #include "ui/grid/frozengrid.h"
 

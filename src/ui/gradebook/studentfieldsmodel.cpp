@@ -5,7 +5,7 @@
 #include "core/settings.h"
 #include "core/textutil.h"
 #include "gradebook/classtype.h"
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/grid/gridstyle.h"
 
 #include <QBrush>

@@ -1,7 +1,7 @@
 #include "ui/gradebook/studentgradesmodel.h"
 
 #include "gradebook/classtype.h"
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/gradebook/gradesheetmodel.h"
 
 StudentGradesModel::StudentGradesModel(ClassEditSession& session, GradeSheetModel& sheet, QObject* parent)

@@ -1,7 +1,7 @@
 #include "ui/gradebook/studentinfomodel.h"
 
 #include "gradebook/classtype.h"
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/grid/gridstyle.h"
 
 #include <QBrush>

@@ -5,8 +5,8 @@
 #include "gradebook/classoperations.h"
 #include "gradebook/classtype.h"
 #include "gradebook/gradescales.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/gradebook/categoriesmodel.h"
-#include "ui/gradebook/classeditsession.h"
 #include "ui/gradebook/termsmodel.h"
 #include "ui/grid/frozengrid.h"
 

@@ -3,7 +3,7 @@
 #include "gradebook/classtype.h"
 #include "gradebook/gradescales.h"
 #include "gradebook/statistics.h"
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/gradebookpages/gridheader.h"
 
 #include <QBrush>
@@ -11,16 +11,23 @@
 #include <QFont>
 
 AnalyzeModel::AnalyzeModel(ClassEditSession& session, QObject* parent)
-    : QAbstractTableModel(parent), m_session(session)
+    : GridTableModel(parent), m_session(session)
 {
     Rebuild();
     auto reset = [this] {
-        beginResetModel();
-        Rebuild();
-        endResetModel();
+        const std::vector<Block> before = m_blocks;
+        CatchUp([&] {
+            Rebuild();
+            return m_blocks != before;
+        });
     };
     connect(&session, &ClassEditSession::changed, this, reset);
-    connect(&session, &ClassEditSession::replaced, this, reset);
+    connect(&session, &ClassEditSession::replaced, this, [this] {
+        CatchUp([this] {
+            Rebuild();
+            return true;
+        });
+    });
 }
 
 void AnalyzeModel::Rebuild()

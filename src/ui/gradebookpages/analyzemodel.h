@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "ui/grid/gridtablemodel.h"
+
 #include <vector>
 
 class ClassEditSession;
@@ -11,7 +12,7 @@ class ClassEditSession;
 // statistic. Rows: the chosen exam statistics of all students and of each
 // group, two empty rows, then one row per student. Every value comes from
 // the class statistics; the model only places them.
-class AnalyzeModel : public QAbstractTableModel
+class AnalyzeModel : public GridTableModel
 {
     Q_OBJECT
 public:
@@ -36,6 +37,7 @@ private:
     {
         int term = 0; // for a term block; t = 0 is the final grade
         int exam = 0; // for an exam block
+        bool operator==(const Block&) const = default;
     };
     void Rebuild();
     QString Text(int row, int column) const;

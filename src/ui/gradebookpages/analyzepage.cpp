@@ -2,7 +2,7 @@
 
 #include "gradebook/classtype.h"
 #include "gradebook/statistics.h"
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/gradebookpages/analyzemodel.h"
 #include "ui/grid/frozengrid.h"
 
@@ -79,6 +79,7 @@ AnalyzePage::AnalyzePage(ClassEditSession& session, QWidget* parent) : QWidget(p
     layout->addLayout(side);
 
     ShowChoices();
+    FitColumns();
     connect(&session, &ClassEditSession::changed, this, &AnalyzePage::ShowChoices);
     connect(&session, &ClassEditSession::replaced, this, &AnalyzePage::ShowChoices);
     connect(m_examStats, &QListWidget::itemChanged, this, &AnalyzePage::StatisticsTicked);
@@ -96,7 +97,6 @@ void AnalyzePage::ShowChoices()
             list->item(row)->setCheckState(chosen->contains(list->item(row)->text()) ? Qt::Checked
                                                                                      : Qt::Unchecked);
     m_groups->setCurrentIndex(doc.groupSize >= 2 && doc.groupSize <= 8 ? doc.groupSize - 1 : 0);
-    FitColumns();
     m_showing = false;
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/textutil.h"
 #include "gradebook/classtype.h"
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/gradebookpages/gridheader.h"
 #include "ui/grid/gridroles.h"
 

@@ -5,7 +5,7 @@
 #include "gradebook/attendancecodes.h"
 #include "gradebook/classoperations.h"
 #include "gradebook/classtype.h"
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/gradebookpages/attendancecodesmodel.h"
 #include "ui/gradebookpages/attendancesheetmodel.h"
 #include "ui/gradebookpages/gridheader.h"

@@ -5,7 +5,7 @@
 #include "core/textutil.h"
 #include "gradebook/attendance.h"
 #include "gradebook/classtype.h"
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/gradebookpages/gridheader.h"
 #include "ui/grid/gridroles.h"
 
@@ -14,12 +14,15 @@
 #include <QLocale>
 
 AttendanceSheetModel::AttendanceSheetModel(ClassEditSession& session, QObject* parent)
-    : QAbstractTableModel(parent), m_session(session)
+    : GridTableModel(parent), m_session(session)
 {
     connect(&session, &ClassEditSession::changed, this, &AttendanceSheetModel::Rebuild);
     connect(&session, &ClassEditSession::replaced, this, [this] {
         m_term = 1;
-        Rebuild();
+        CatchUp([this] {
+            LayOutDays();
+            return true;
+        });
     });
     Rebuild();
 }
@@ -32,7 +35,15 @@ void AttendanceSheetModel::SetTerm(int term)
 
 void AttendanceSheetModel::Rebuild()
 {
-    beginResetModel();
+    const std::vector<int> before = m_days;
+    CatchUp([&] {
+        LayOutDays();
+        return m_days != before;
+    });
+}
+
+void AttendanceSheetModel::LayOutDays()
+{
     classtype& doc = m_session.Class();
     m_days.clear();
     m_term = std::clamp(m_term, 1, std::max(1, doc.TermCount()));
@@ -60,7 +71,6 @@ void AttendanceSheetModel::Rebuild()
             m_days.push_back(day);
         }
     }
-    endResetModel();
 }
 
 int AttendanceSheetModel::FixedColumns() const

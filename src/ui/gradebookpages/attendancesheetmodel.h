@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "ui/grid/gridtablemodel.h"
+
 #include <vector>
 
 class ClassEditSession;
@@ -12,7 +13,7 @@ class ClassEditSession;
 // school days up to today, holidays only when they are shown). A day cell
 // shows its code's first letter in the code's colour and is edited with a
 // drop-down of the code names.
-class AttendanceSheetModel : public QAbstractTableModel
+class AttendanceSheetModel : public GridTableModel
 {
     Q_OBJECT
 public:
@@ -39,6 +40,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    void LayOutDays();
     QVariant FixedData(int row, int column, int role) const;
 
     ClassEditSession& m_session;

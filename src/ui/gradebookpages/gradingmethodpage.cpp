@@ -5,7 +5,7 @@
 #include "gradebook/classtype.h"
 #include "gradebook/gradescales.h"
 #include "gradebook/scaleediting.h"
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/gradebookpages/gridheader.h"
 #include "ui/gradebookpages/scalegradesmodel.h"
 #include "ui/grid/frozengrid.h"

@@ -4,7 +4,7 @@
 #include "gradebook/classtype.h"
 #include "gradebook/gradescales.h"
 #include "gradebook/statistics.h"
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/gradebookpages/gridheader.h"
 #include "ui/grid/gridroles.h"
 
@@ -19,19 +19,30 @@ const QStringList& SpecialScoreNames()
 }
 
 ScaleGradesModel::ScaleGradesModel(ClassEditSession& session, QObject* parent)
-    : QAbstractTableModel(parent), m_session(session)
+    : GridTableModel(parent), m_session(session)
 {
-    connect(&session, &ClassEditSession::changed, this, &ScaleGradesModel::Reset);
+    connect(&session, &ClassEditSession::changed, this, [this] {
+        const int scale = m_scale, exam = m_exam;
+        CatchUp([&] {
+            KeepChoicesInRange();
+            return scale != m_scale || exam != m_exam;
+        });
+    });
     connect(&session, &ClassEditSession::replaced, this, &ScaleGradesModel::Reset);
+}
+
+void ScaleGradesModel::KeepChoicesInRange()
+{
+    if (m_scale > GradeScales(m_session.Context()).ScaleCount())
+        m_scale = 0;
+    if (m_exam > m_session.Class().ExamCount())
+        m_exam = 0;
 }
 
 void ScaleGradesModel::Reset()
 {
     beginResetModel();
-    if (m_scale > GradeScales(m_session.Context()).ScaleCount())
-        m_scale = 0;
-    if (m_exam > m_session.Class().ExamCount())
-        m_exam = 0;
+    KeepChoicesInRange();
     endResetModel();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "ui/grid/gridtablemodel.h"
 
 class ClassEditSession;
 
@@ -8,7 +8,7 @@ class ClassEditSession;
 // the chosen scale with how many students earn each on the chosen exam (or
 // the final grade). Every edit touches the scale's change time, marks the
 // class modified and recomputes it.
-class ScaleGradesModel : public QAbstractTableModel
+class ScaleGradesModel : public GridTableModel
 {
     Q_OBJECT
 public:
@@ -42,6 +42,7 @@ public:
     void Reset();
 
 private:
+    void KeepChoicesInRange();
     void Edited(int grade);
 
     ClassEditSession& m_session;

@@ -88,6 +88,8 @@ void PrintTest(AppContext& context, TestDocument& document, const PrintAsks& ask
             prompter.Inform(message);
     }
     const int formCount = PrintFormCount(options, chosen.classes);
+    if (options.forms == PrintOptions::Forms::Same && asks.sameExam && !asks.sameExam())
+        return;
 
     QProgressDialog status(QStringLiteral("Please wait..."), QStringLiteral("Cancel"), 0, 1, parent);
     status.setWindowTitle(QStringLiteral("Printing"));
@@ -145,9 +147,11 @@ void PrintTest(AppContext& context, TestDocument& document, const PrintAsks& ask
 void RegisterPrinting(AppContext& context, QWidget* owner)
 {
     FeatureDispatch::Of(context).Handle<PrintTestRequest>(
-        [owner](AppContext& ctx, const PrintTestRequest&, QWidget* parent) {
+        [owner](AppContext& ctx, const PrintTestRequest& request, QWidget* parent) {
             QWidget* over = parent ? parent : owner;
-            PrintTest(ctx, CurrentTestDocument(ctx), DefaultPrintAsks(ctx, over), over);
+            PrintAsks asks = DefaultPrintAsks(ctx, over);
+            asks.sameExam = request.beforeSameExam;
+            PrintTest(ctx, CurrentTestDocument(ctx), asks, over);
             FeatureResult result;
             result.available = true;
             result.done = true;

@@ -32,6 +32,9 @@ struct PrintAsks
     // draws. False when the printer dialog was cancelled.
     using Job = std::function<PrintJobResult(const PrintTarget&)>;
     std::function<bool(bool askCopies, bool preview, const Job& job)> print;
+    // With "Print the same exam", before the printer: the offer to randomize
+    // the test first. False ends the job; none asks nothing.
+    std::function<bool()> sameExam;
 };
 
 // The dialogs of the program: options, class picker, chart picker, and the

@@ -465,23 +465,29 @@ void TEditTest::PostTest()
 
 void TEditTest::PrintTest()
 {
-    TestDocument& document = CurrentTestDocument(m_context);
-    if (HasUnshuffledMatching(document.Test()) &&
-        m_context.GetPrompter().AskYesNo(
-            QStringLiteral("You have matching questions whose answers have not been randomized.  "
-                           "Would you like to randomize this exam before printing?"))) {
-        RandomizeTest();
-        // Asked even when nothing else changed.
-        document.SetForceModified(true);
-        const bool go = AskToSaveChanges();
-        document.SetForceModified(false);
-        if (!go)
-            return;
-    } else if (!AskToSaveChanges()) {
+    if (!AskToSaveChanges())
         return;
-    }
-    FeatureDispatch::Of(m_context).Run(m_context, PrintTestRequest{}, this);
+    PrintTestRequest request;
+    request.beforeSameExam = [this] { return OfferRandomizing(); };
+    FeatureDispatch::Of(m_context).Run(m_context, request, this);
     Refresh();
+}
+
+bool TEditTest::OfferRandomizing()
+{
+    TestDocument& document = CurrentTestDocument(m_context);
+    if (!HasUnshuffledMatching(document.Test()) ||
+        !m_context.GetPrompter().AskYesNo(
+            QStringLiteral("You have matching questions whose answers have not been randomized.  "
+                           "Would you like to randomize this exam before printing?")))
+        return true;
+    RandomizeTest();
+    // Asked even when nothing else changed.
+    document.SetForceModified(true);
+    const bool go = AskToSaveChanges();
+    document.SetForceModified(false);
+    Refresh();
+    return go;
 }
 
 void TEditTest::AddToGradebook()

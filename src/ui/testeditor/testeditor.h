@@ -128,6 +128,10 @@ private:
     void RandomizeTest();
     void PostTest();
     void PrintTest();
+    // Before the same exam is printed for everyone: randomizing unshuffled
+    // matching questions is offered, then saving; false when the teacher
+    // cancelled the save.
+    bool OfferRandomizing();
     void ImportFromDatabank();
     void AddToGradebook();
     void CloseWithOk();

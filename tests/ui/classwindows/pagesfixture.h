@@ -4,7 +4,7 @@
 
 #include "gradebook/classdocument.h"
 #include "gradebook/gradecomputation.h"
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include "core/settings.h"
 #include "gradebook/classtype.h"
 #include "gradebook/gradescales.h"
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 #include "ui/gradebook/gradesheetmodel.h"
 #include "ui/gradebook/gradesheetpage.h"
 #include "ui/gradebook/optionsmodel.h"

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -33,6 +34,9 @@ struct PrintRun
     int copies = 1;
     bool cancelPrinter = false;
     QStringList gradebookRequests;
+    // How the editor answers its randomizing offer; none: nobody asks.
+    std::optional<bool> sameExamAnswer;
+    int sameExamAsked = 0;
 
     PrintRun()
     {
@@ -53,6 +57,11 @@ struct PrintRun
         asks.options = [this](const PrintOptions&) { return PrintAsks::Choice{options, false}; };
         asks.classes = [this](const QString&) { return classFiles; };
         asks.chart = [](const QString&, const QStringList&) { return 0; };
+        if (sameExamAnswer)
+            asks.sameExam = [this] {
+                ++sameExamAsked;
+                return *sameExamAnswer;
+            };
         asks.print = [this](bool, bool, const PrintAsks::Job& job) {
             if (cancelPrinter)
                 return false;
@@ -91,6 +100,32 @@ TEST(PrintTest, SeatingChartModeSkipsAClassWithoutAChartAndNamesTheOthers)
     EXPECT_TRUE(text.contains(QStringLiteral("ANSWER KEY")));
     EXPECT_EQ(run.gradebookRequests, QStringList{run.document.Test().TestName});
     EXPECT_FALSE(run.document.TestModified());
+}
+
+TEST(PrintTest, OnlyTheSameExamForEveryoneOffersRandomizingFirst)
+{
+    struct Case
+    {
+        PrintOptions::Forms forms;
+        bool answer;
+        int asked;
+        bool printed;
+    };
+    for (const Case& c :
+         {Case{PrintOptions::Forms::Same, true, 1, true}, Case{PrintOptions::Forms::Same, false, 1, false},
+          Case{PrintOptions::Forms::PerTest, false, 0, true}}) {
+        PrintRun run;
+        run.options.forms = c.forms;
+        run.sameExamAnswer = c.answer;
+        run.folder.prompter.ThenNo(); // not added to the gradebooks
+        run.Run();
+        SCOPED_TRACE(int(c.forms));
+        EXPECT_EQ(run.sameExamAsked, c.asked);
+        EXPECT_EQ(QFile::exists(run.pdf), c.printed);
+        if (!c.printed)
+            EXPECT_TRUE(run.folder.prompter.Texts().isEmpty()) << "a declined save ends the job silently";
+        EXPECT_FALSE(run.document.InTrialEdit());
+    }
 }
 
 TEST(PrintTest, ACancelledPrinterDialogPrintsNothingAndKeepsTheTest)

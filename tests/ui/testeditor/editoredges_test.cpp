@@ -6,6 +6,7 @@
 
 #include "editorfixture.h"
 #include "examlayout/testlayout.h"
+#include "ui/dispatch/featuredispatch.h"
 #include "ui/questioneditor/questioneditordialog.h"
 #include "ui/testeditor/testoptionsdialog.h"
 
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -378,13 +380,25 @@ TEST(TestEditorFeatures, PostPrintAndGradebookSayTheyAreNotAvailable)
     f.prompter.Clear();
     AppendQuestion(f.Test(), MakeEditorQuestion(kMatching, 3, QStringLiteral("m")), 1);
     f.editor->Save();
+    f.Trigger(Command::Print);
+    EXPECT_EQ(f.prompter.Texts(),
+              QStringList{"Printing a test is not available yet in this version of Markwright."});
+
+    // The print job asks the editor once the same exam goes to everyone.
+    f.prompter.Clear();
+    std::optional<bool> go;
+    FeatureDispatch::Of(f.Ctx()).Handle<PrintTestRequest>(
+        [&](AppContext&, const PrintTestRequest& request, QWidget*) {
+            go = request.beforeSameExam();
+            return FeatureResult{true, true};
+        });
     f.prompter.ThenNo(); // do not randomize first
     f.Trigger(Command::Print);
+    EXPECT_EQ(go, std::optional<bool>(true));
     EXPECT_EQ(
         f.prompter.Texts(),
-        (QStringList{"You have matching questions whose answers have not been randomized.  Would you like "
-                     "to randomize this exam before printing?",
-                     "Printing a test is not available yet in this version of Markwright."}));
+        QStringList{"You have matching questions whose answers have not been randomized.  Would you like "
+                    "to randomize this exam before printing?"});
 }
 
 TEST(TestEditorView, ClickSelectsClickAgainEditsAndTheViewZooms)

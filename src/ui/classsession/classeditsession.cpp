@@ -1,4 +1,4 @@
-#include "ui/gradebook/classeditsession.h"
+#include "ui/classsession/classeditsession.h"
 
 #include "core/appcontext.h"
 #include "core/messages.h"
@@ -131,5 +131,7 @@ void ClassEditSession::RecomputeStudent(int student)
 {
     RecomputeStudents(Class(), m_context, student);
     Class().MarkModified();
+    m_changedStudent = student;
     emit changed();
+    m_changedStudent = 0;
 }

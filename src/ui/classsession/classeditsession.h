@@ -76,6 +76,10 @@ public:
     // Tells the pages that something they show changed without an edit
     // (a save that named blank students, a new catalogue entry).
     void Refresh() { emit changed(); }
+    // While `changed()` is being emitted: the one student (1-based) whose
+    // grades alone changed, so a view may repaint that student only; 0 when
+    // anything may have changed.
+    int ChangedStudent() const { return m_changedStudent; }
 
     // Writes the class to the automatic save file now; a failure is told
     // once per class.
@@ -102,4 +106,5 @@ private:
     int m_currentStudent = 0;
     int m_autoSaveClock = 0;
     bool m_autoSaveFailureTold = false;
+    int m_changedStudent = 0;
 };
