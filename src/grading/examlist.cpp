@@ -14,8 +14,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -25,15 +27,42 @@ constexpr int kCurrentVersion = 5;
 constexpr int kMaxInputs = 1000;
 constexpr int kMaxResponses = 100000;
 
-QStringList SplitLines(const QByteArray& bytes)
+// The lines of a document as views into its decoded text, which must
+// outlive them: one decoding and no string per line.
+std::vector<QStringView> SplitLines(const QString& text)
 {
-    QStringList lines = TextCodec::DecodeDocument(bytes).split(u'\n');
-    for (QString& line : lines)
+    std::vector<QStringView> lines;
+    lines.reserve(size_t(text.count(u'\n')) + 1);
+    const QStringView all(text);
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype end = all.indexOf(u'\n', start);
+        QStringView line = all.mid(start, (end < 0 ? all.size() : end) - start);
         if (line.endsWith(u'\r'))
             line.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+        lines.push_back(line);
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+    if (lines.back().isEmpty())
+        lines.pop_back();
     return lines;
+}
+
+// ToIntLoose without a string of its own for the plain digits that nearly
+// every count and number is.
+int LooseInt(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return ToIntLoose(text.toString());
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return ToIntLoose(text.toString());
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
 }
 
 QString Flag(bool value)
@@ -64,80 +93,96 @@ QString ScientificPoints(double value)
 // incomplete instead of walking on.
 struct LineReader
 {
-    const QStringList& lines;
-    qsizetype at = 0;
+    std::span<const QStringView> lines;
+    size_t at = 0;
     bool overran = false;
 
-    QString Next()
+    QStringView Next()
     {
         if (at < lines.size())
             return lines[at++];
         overran = true;
-        return QString();
+        return {};
     }
-    qsizetype Left() const { return lines.size() - at; }
+    qsizetype Left() const { return qsizetype(lines.size() - at); }
     bool AtEnd() const { return at >= lines.size(); }
 };
 
 // Points are written in scientific notation, which the lenient reader
 // would misread ("1.5E+0001" is 15).
-double ReadPoints(const QString& line)
+double ReadPoints(QStringView line)
 {
     bool ok = false;
     const double value = line.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : ToFloatLoose(line);
+    return ok && std::isfinite(value) ? value : ToFloatLoose(line.toString());
 }
 
-int BoundedCount(const QString& line, qsizetype left, int cap)
+int BoundedCount(QStringView line, qsizetype left, int cap)
 {
-    const int n = ToIntLoose(line);
+    const int n = LooseInt(line);
     return std::clamp<qsizetype>(n, 0, std::min<qsizetype>(left, cap));
+}
+
+bool IsTrue(QStringView line)
+{
+    return line == u"T";
+}
+
+QString Unescaped(QStringView line)
+{
+    return UnescapeLineBreaks(line.toString());
 }
 
 bool ReadRecord(LineReader& in, HandedInExam& exam)
 {
-    QString line = in.Next();
+    QStringView line = in.Next();
     int version = 0;
     if (line.startsWith(u'v')) {
-        version = ToIntLoose(line);
+        version = LooseInt(line);
         if (version > 1) {
-            exam.studentName = UnescapeLineBreaks(in.Next());
-            exam.studentPassword = in.Next();
+            exam.studentName = Unescaped(in.Next());
+            exam.studentPassword = in.Next().toString();
         }
         if (version > 2) {
-            exam.postedToGradebook = in.Next() == QStringLiteral("T");
-            exam.postedToWeb = in.Next() == QStringLiteral("T");
-            exam.gradebookInLastPost = in.Next() == QStringLiteral("T");
-            exam.webInLastPost = in.Next() == QStringLiteral("T");
+            exam.postedToGradebook = IsTrue(in.Next());
+            exam.postedToWeb = IsTrue(in.Next());
+            exam.gradebookInLastPost = IsTrue(in.Next());
+            exam.webInLastPost = IsTrue(in.Next());
         }
         if (version > 3)
-            exam.maximum = ToFloatLoose(in.Next());
+            exam.maximum = ToFloatLoose(in.Next().toString());
         line = in.Next();
     }
-    exam.testName = line;
-    exam.date = in.Next();
-    exam.time = in.Next();
-    exam.autoGraded = in.Next() == QStringLiteral("T");
-    const QString inputLine = in.Next();
+    exam.testName = line.toString();
+    exam.date = in.Next().toString();
+    exam.time = in.Next().toString();
+    exam.autoGraded = IsTrue(in.Next());
+    const QStringView inputLine = in.Next();
     const int inputs = BoundedCount(inputLine, in.Left(), kMaxInputs);
-    if (ToIntLoose(inputLine) != inputs)
+    if (LooseInt(inputLine) != inputs)
         return false;
     for (int k = 0; k < inputs; ++k)
-        exam.inputs << UnescapeLineBreaks(in.Next());
-    const QString responseLine = in.Next();
+        exam.inputs << Unescaped(in.Next());
+    const QStringView responseLine = in.Next();
     const int responses = BoundedCount(responseLine, in.Left() / 6, kMaxResponses);
-    if (ToIntLoose(responseLine) != responses)
+    if (LooseInt(responseLine) != responses)
         return false;
+    exam.items.reserve(size_t(responses));
+    exam.subs.reserve(size_t(responses));
+    exam.responses.reserve(responses);
+    exam.points.reserve(size_t(responses));
+    exam.comments.reserve(responses);
+    exam.graded.reserve(size_t(responses));
     for (int r = 0; r < responses; ++r) {
-        exam.items.push_back(ToIntLoose(in.Next()));
-        exam.subs.push_back(ToIntLoose(in.Next()));
-        exam.responses << UnescapeLineBreaks(in.Next());
+        exam.items.push_back(LooseInt(in.Next()));
+        exam.subs.push_back(LooseInt(in.Next()));
+        exam.responses << Unescaped(in.Next());
         exam.points.push_back(ReadPoints(in.Next()));
-        exam.comments << UnescapeLineBreaks(in.Next());
-        exam.graded.push_back(in.Next() == QStringLiteral("T"));
+        exam.comments << Unescaped(in.Next());
+        exam.graded.push_back(IsTrue(in.Next()));
     }
     if (version >= 5)
-        exam.examNumber = ToIntLoose(in.Next());
+        exam.examNumber = LooseInt(in.Next());
     return !in.overran;
 }
 
@@ -176,10 +221,11 @@ ExamListRead LoadExamList(TestData& list, const QString& path)
         read.complete = false;
         return read;
     }
-    const QStringList lines = SplitLines(file.readAll());
+    const QString text = TextCodec::DecodeDocument(file.readAll());
+    const std::vector<QStringView> lines = SplitLines(text);
     LineReader in{lines, 1};
     while (!in.AtEnd()) {
-        const QString line = in.Next();
+        const QStringView line = in.Next();
         if (line.trimmed().isEmpty())
             continue;
         if (line != kSeparator) {
@@ -258,33 +304,34 @@ Status SaveExamList(const TestData& list, const QString& path)
 HandInRead ReadHandIns(const QByteArray& bytes)
 {
     HandInRead read;
-    const QStringList lines = SplitLines(bytes);
-    qsizetype at = 0;
-    while (at < lines.size() && lines[at] != kSeparator)
+    const QString text = TextCodec::DecodeDocument(bytes);
+    const std::vector<QStringView> lines = SplitLines(text);
+    const std::span<const QStringView> all(lines);
+    size_t at = 0;
+    while (at < all.size() && all[at] != kSeparator)
         ++at;
-    while (at < lines.size()) {
+    while (at < all.size()) {
         ++at; // the separator
-        qsizetype end = at;
-        while (end < lines.size() && lines[end] != kSeparator)
+        size_t end = at;
+        while (end < all.size() && all[end] != kSeparator)
             ++end;
-        const QStringList record = lines.mid(at, end - at);
+        const std::span<const QStringView> record = all.subspan(at, end - at);
         at = end;
         LineReader in{record};
         HandedInExam exam;
         bool good = true;
-        const QString countLine = in.Next();
-        const int count = ToIntLoose(countLine);
-        exam.testName = in.Next();
-        exam.studentName = in.Next();
-        exam.studentPassword = in.Next();
-        const QString inputLine = in.Next();
-        const int inputs = ToIntLoose(inputLine);
+        const int count = LooseInt(in.Next());
+        exam.testName = in.Next().toString();
+        exam.studentName = in.Next().toString();
+        exam.studentPassword = in.Next().toString();
+        const QStringView inputLine = in.Next();
+        const int inputs = LooseInt(inputLine);
         if (inputs < 0 || inputs > in.Left() || inputs > kMaxInputs)
             good = false;
-        QString numberLine = inputs == 0 ? inputLine : QString();
+        QStringView numberLine = inputs == 0 ? inputLine : QStringView();
         for (int k = 0; good && k < inputs; ++k) {
             numberLine = in.Next();
-            exam.inputs << numberLine;
+            exam.inputs << numberLine.toString();
         }
         const int further = count - inputs - 3;
         if (good && further > 0) {
@@ -297,25 +344,30 @@ HandInRead ReadHandIns(const QByteArray& bytes)
         exam.examNumber = numberLine.trimmed().toInt(&isNumber);
         if (!isNumber)
             good = false;
-        exam.date = in.Next();
-        exam.time = in.Next();
+        exam.date = in.Next().toString();
+        exam.time = in.Next().toString();
         while (good && !in.AtEnd()) {
-            const QString key = in.Next();
+            const QStringView key = in.Next();
             // A last key without its value line answers nothing.
-            QString value = in.AtEnd() ? QString() : in.Next();
+            QStringView value = in.AtEnd() ? QStringView() : in.Next();
             if (!key.isEmpty() && !value.isEmpty())
-                value.remove(0, 1);
-            const qsizetype qn = key.indexOf(QStringLiteral("_QN"));
+                value = value.mid(1);
+            const qsizetype qn = key.indexOf(u"_QN");
             if (qn < 0)
                 continue;
-            const QString rest = key.mid(qn + 3);
+            const QStringView rest = key.mid(qn + 3);
             const qsizetype underscore = rest.indexOf(u'_');
-            exam.items.push_back(ToIntLoose(underscore < 0 ? rest : rest.left(underscore)));
-            exam.subs.push_back(underscore < 0 ? 0 : ToIntLoose(rest.mid(underscore + 1)));
-            exam.responses << value;
+            exam.items.push_back(LooseInt(underscore < 0 ? rest : rest.left(underscore)));
+            exam.subs.push_back(underscore < 0 ? 0 : LooseInt(rest.mid(underscore + 1)));
+            exam.responses << value.toString();
         }
         if (!good || in.overran) {
-            read.bad << (QStringList{kSeparator} + record).join(QStringLiteral("\r\n"));
+            QString kept = kSeparator;
+            for (const QStringView line : record) {
+                kept += QLatin1String("\r\n");
+                kept += line;
+            }
+            read.bad << kept;
             continue;
         }
         exam.AlignResponses();
