@@ -65,14 +65,15 @@ int LooseInt(QStringView text)
     return value;
 }
 
-QString Flag(bool value)
+char Flag(bool value)
 {
-    return value ? QStringLiteral("T") : QStringLiteral("F");
+    return value ? 'T' : 'F';
 }
 
 // " 5.00000000000000E+0000": 15 significant digits, a four-digit exponent,
-// a blank where a minus sign would stand.
-QString ScientificPoints(double value)
+// a blank where a minus sign would stand. Written into `out`, which holds
+// at least 32 characters; returns the length.
+int ScientificPoints(double value, char* out)
 {
     if (!std::isfinite(value))
         value = 0;
@@ -82,11 +83,19 @@ QString ScientificPoints(double value)
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 14);
     const std::string_view text(digits, size_t(made.ptr - digits));
     const size_t e = text.find('e');
-    const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
-    char result[80];
-    std::snprintf(result, sizeof result, "%s%.*sE%c%04d", std::signbit(value) ? "" : " ", int(e), text.data(),
-                  exponent < 0 ? '-' : '+', std::abs(exponent));
-    return QString::fromLatin1(result);
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), made.ptr, exponent);
+    char* at = out;
+    if (!std::signbit(value))
+        *at++ = ' ';
+    at = std::copy_n(text.data(), e, at);
+    *at++ = 'E';
+    *at++ = exponent < 0 ? '-' : '+';
+    // A double's exponent never needs more than the four digits.
+    const int magnitude = std::abs(exponent);
+    for (int divisor = 1000; divisor > 0; divisor /= 10)
+        *at++ = char('0' + magnitude / divisor % 10);
+    return int(at - out);
 }
 
 // A line reader that never runs past the end: a damaged file reads as
@@ -256,39 +265,56 @@ QByteArray ExamListText(const TestData& list)
     for (const HandedInExam& exam : list.exams)
         estimate += 200 + size_t(exam.ResponseCount()) * 48;
     text.reserve(qsizetype(estimate));
-    auto line = [&text](const QString& value) {
+    const QLatin1StringView lineBreak("\r\n");
+    auto line = [&](const QString& value) {
         text += value;
-        text += QLatin1String("\r\n");
+        text += lineBreak;
+    };
+    auto flagLine = [&](bool value) {
+        text += QLatin1Char(Flag(value));
+        text += lineBreak;
+    };
+    auto numberLine = [&](qint64 value) {
+        char digits[24];
+        const std::to_chars_result made = std::to_chars(digits, digits + sizeof digits, value);
+        text += QLatin1StringView(digits, made.ptr);
+        text += lineBreak;
+    };
+    auto pointsLine = [&](double value) {
+        char digits[48];
+        text += QLatin1StringView(digits, ScientificPoints(value, digits));
+        text += lineBreak;
     };
     line(QStringLiteral("1.0"));
     for (const HandedInExam& exam : list.exams) {
         line(kSeparator);
-        line(QStringLiteral("v%1").arg(kCurrentVersion));
+        text += u'v';
+        numberLine(kCurrentVersion);
         line(EscapeLineBreaks(exam.studentName));
         line(ReplaceLineBreaksWithBlanks(exam.studentPassword));
-        line(Flag(exam.postedToGradebook));
-        line(Flag(exam.postedToWeb));
-        line(Flag(exam.gradebookInLastPost));
-        line(Flag(exam.webInLastPost));
+        flagLine(exam.postedToGradebook);
+        flagLine(exam.postedToWeb);
+        flagLine(exam.gradebookInLastPost);
+        flagLine(exam.webInLastPost);
         line(FloatToTextShortest(exam.maximum));
         line(ReplaceLineBreaksWithBlanks(exam.testName));
         line(ReplaceLineBreaksWithBlanks(exam.date));
         line(ReplaceLineBreaksWithBlanks(exam.time));
-        line(Flag(exam.autoGraded));
-        line(QString::number(exam.inputs.size()));
+        flagLine(exam.autoGraded);
+        numberLine(exam.inputs.size());
         for (const QString& input : exam.inputs)
             line(EscapeLineBreaks(input));
-        line(QString::number(exam.responses.size()));
+        numberLine(exam.responses.size());
         for (int r = 0; r < exam.ResponseCount(); ++r) {
             const size_t i = size_t(r);
-            line(QString::number(i < exam.items.size() ? exam.items[i] : 0));
-            line(QString::number(i < exam.subs.size() ? exam.subs[i] : 0));
+            numberLine(i < exam.items.size() ? exam.items[i] : 0);
+            numberLine(i < exam.subs.size() ? exam.subs[i] : 0);
             line(EscapeLineBreaks(exam.responses[r]));
-            line(ScientificPoints(i < exam.points.size() ? exam.points[i] : 0));
+            pointsLine(i < exam.points.size() ? exam.points[i] : 0);
             line(EscapeLineBreaks(r < exam.comments.size() ? exam.comments[r] : QString()));
-            line(Flag(i < exam.graded.size() && exam.graded[i]));
+            flagLine(i < exam.graded.size() && exam.graded[i]);
         }
-        line(QString::number(exam.examNumber));
+        numberLine(exam.examNumber);
     }
     return TextCodec::EncodeDocument(text);
 }
@@ -399,20 +425,20 @@ MergeResult MergeHandedInExams(AppContext& context, TestData& list)
         result.message = result.status.Error();
         return result;
     }
-    const HandInRead handIns = ReadHandIns(inbox.readAll());
+    HandInRead handIns = ReadHandIns(inbox.readAll());
     inbox.close();
 
     globalsetuptype& settings = context.Settings();
     int last = ToIntLoose(settings.lastExamNumber);
     bool lastChanged = false;
-    for (const HandedInExam& exam : handIns.exams) {
+    for (HandedInExam& exam : handIns.exams) {
         if (exam.examNumber > last) {
             last = exam.examNumber;
             lastChanged = true;
         }
         if (IsDuplicateExam(list, exam))
             continue;
-        list.exams.push_back(exam);
+        list.exams.push_back(std::move(exam));
         ++result.merged;
     }
     if (!handIns.bad.isEmpty()) {
