@@ -65,11 +65,6 @@ int LooseInt(QStringView text)
     return value;
 }
 
-char Flag(bool value)
-{
-    return value ? 'T' : 'F';
-}
-
 // " 5.00000000000000E+0000": 15 significant digits, a four-digit exponent,
 // a blank where a minus sign would stand. Written into `out`, which holds
 // at least 32 characters; returns the length.
@@ -256,41 +251,78 @@ ExamListRead LoadExamList(TestData& list, const QString& path)
     return read;
 }
 
-QByteArray ExamListText(const TestData& list)
+namespace {
+
+// The list's text straight in the code page; `ok` turns false at the first
+// character the code page has no byte for.
+struct Cp1252Out
 {
-    // One text grown in place: a list of two million lines joined at the
-    // end costs far more than the writing itself.
+    QByteArray bytes;
+    bool ok = true;
+
+    void Add(QStringView text)
+    {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + text.size());
+        char* to = bytes.data() + at;
+        for (const QChar c : text) {
+            const int b = c.unicode() < 0x80 ? c.unicode() : TextCodec::Cp1252Byte(c.unicode());
+            if (b < 0) {
+                ok = false;
+                return;
+            }
+            *to++ = char(b);
+        }
+    }
+    void AddAscii(std::string_view text) { bytes.append(text.data(), qsizetype(text.size())); }
+};
+
+// The whole text, for a list with characters beyond the code page.
+struct TextOut
+{
     QString text;
-    size_t estimate = 16;
-    for (const HandedInExam& exam : list.exams)
-        estimate += 200 + size_t(exam.ResponseCount()) * 48;
-    text.reserve(qsizetype(estimate));
-    const QLatin1StringView lineBreak("\r\n");
-    auto line = [&](const QString& value) {
-        text += value;
-        text += lineBreak;
+    bool ok = true;
+
+    void Add(QStringView value) { text += value; }
+    void AddAscii(std::string_view value)
+    {
+        text += QLatin1StringView(value.data(), qsizetype(value.size()));
+    }
+};
+
+template <typename Out> void WriteExamList(const TestData& list, Out& out)
+{
+    auto line = [&](QStringView value) {
+        out.Add(value);
+        out.AddAscii("\r\n");
     };
-    auto flagLine = [&](bool value) {
-        text += QLatin1Char(Flag(value));
-        text += lineBreak;
+    // Nearly every value has no line break: no escaped copy for those.
+    auto escapedLine = [&](const QString& value) {
+        if (value.contains(u'\r') || value.contains(u'\n'))
+            line(EscapeLineBreaks(value));
+        else
+            line(value);
     };
+    auto flagLine = [&](bool value) { out.AddAscii(value ? "T\r\n" : "F\r\n"); };
     auto numberLine = [&](qint64 value) {
         char digits[24];
         const std::to_chars_result made = std::to_chars(digits, digits + sizeof digits, value);
-        text += QLatin1StringView(digits, made.ptr);
-        text += lineBreak;
+        out.AddAscii(std::string_view(digits, made.ptr));
+        out.AddAscii("\r\n");
     };
     auto pointsLine = [&](double value) {
         char digits[48];
-        text += QLatin1StringView(digits, ScientificPoints(value, digits));
-        text += lineBreak;
+        out.AddAscii(std::string_view(digits, size_t(ScientificPoints(value, digits))));
+        out.AddAscii("\r\n");
     };
-    line(QStringLiteral("1.0"));
+    line(u"1.0");
     for (const HandedInExam& exam : list.exams) {
+        if (!out.ok)
+            return;
         line(kSeparator);
-        text += u'v';
+        out.AddAscii("v");
         numberLine(kCurrentVersion);
-        line(EscapeLineBreaks(exam.studentName));
+        escapedLine(exam.studentName);
         line(ReplaceLineBreaksWithBlanks(exam.studentPassword));
         flagLine(exam.postedToGradebook);
         flagLine(exam.postedToWeb);
@@ -303,20 +335,42 @@ QByteArray ExamListText(const TestData& list)
         flagLine(exam.autoGraded);
         numberLine(exam.inputs.size());
         for (const QString& input : exam.inputs)
-            line(EscapeLineBreaks(input));
+            escapedLine(input);
         numberLine(exam.responses.size());
         for (int r = 0; r < exam.ResponseCount(); ++r) {
             const size_t i = size_t(r);
             numberLine(i < exam.items.size() ? exam.items[i] : 0);
             numberLine(i < exam.subs.size() ? exam.subs[i] : 0);
-            line(EscapeLineBreaks(exam.responses[r]));
+            escapedLine(exam.responses[r]);
             pointsLine(i < exam.points.size() ? exam.points[i] : 0);
-            line(EscapeLineBreaks(r < exam.comments.size() ? exam.comments[r] : QString()));
+            escapedLine(r < exam.comments.size() ? exam.comments[r] : QString());
             flagLine(i < exam.graded.size() && exam.graded[i]);
         }
         numberLine(exam.examNumber);
     }
-    return TextCodec::EncodeDocument(text);
+}
+
+} // namespace
+
+QByteArray ExamListText(const TestData& list)
+{
+    // Grown in place: a list of two million lines joined at the end costs
+    // far more than the writing itself.
+    size_t estimate = 16;
+    for (const HandedInExam& exam : list.exams)
+        estimate += 200 + size_t(exam.ResponseCount()) * 48;
+    // Written in the code page at once; only a list the code page cannot
+    // hold goes through the whole text, which the document encoding then
+    // writes as UTF-8.
+    Cp1252Out bytes;
+    bytes.bytes.reserve(qsizetype(estimate));
+    WriteExamList(list, bytes);
+    if (bytes.ok)
+        return bytes.bytes;
+    TextOut text;
+    text.text.reserve(qsizetype(estimate));
+    WriteExamList(list, text);
+    return TextCodec::EncodeDocument(text.text);
 }
 
 Status SaveExamList(const TestData& list, const QString& path)
