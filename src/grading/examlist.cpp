@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -190,6 +192,35 @@ bool ReadRecord(LineReader& in, HandedInExam& exam)
     return !in.overran;
 }
 
+// What makes a listed exam the same as another: its number when it has
+// one, else its date and time. Kept as sets, since every exam read or
+// merged is checked against the whole list.
+class ListedExams
+{
+public:
+    explicit ListedExams(const TestData& list)
+    {
+        for (const HandedInExam& exam : list.exams)
+            Add(exam);
+    }
+    void Add(const HandedInExam& exam)
+    {
+        if (exam.examNumber >= 0)
+            numbers_.insert(exam.examNumber);
+        else
+            moments_.insert(Moment(exam));
+    }
+    bool Holds(const HandedInExam& exam) const
+    {
+        return numbers_.contains(exam.examNumber) || moments_.contains(Moment(exam));
+    }
+
+private:
+    static std::pair<QString, QString> Moment(const HandedInExam& exam) { return {exam.date, exam.time}; }
+    QSet<int> numbers_;
+    QSet<std::pair<QString, QString>> moments_;
+};
+
 } // namespace
 
 void HandedInExam::AlignResponses()
@@ -207,11 +238,7 @@ void HandedInExam::AlignResponses()
 
 bool IsDuplicateExam(const TestData& list, const HandedInExam& exam)
 {
-    return std::any_of(list.exams.begin(), list.exams.end(), [&](const HandedInExam& listed) {
-        if (listed.examNumber >= 0)
-            return listed.examNumber == exam.examNumber;
-        return listed.date == exam.date && listed.time == exam.time;
-    });
+    return ListedExams(list).Holds(exam);
 }
 
 ExamListRead LoadExamList(TestData& list, const QString& path)
@@ -227,6 +254,7 @@ ExamListRead LoadExamList(TestData& list, const QString& path)
     }
     const QString text = TextCodec::DecodeDocument(file.readAll());
     const std::vector<QStringView> lines = SplitLines(text);
+    ListedExams listed(list);
     LineReader in{lines, 1};
     while (!in.AtEnd()) {
         const QStringView line = in.Next();
@@ -241,7 +269,8 @@ ExamListRead LoadExamList(TestData& list, const QString& path)
             read.complete = false;
             break;
         }
-        if (!IsDuplicateExam(list, exam)) {
+        if (!listed.Holds(exam)) {
+            listed.Add(exam);
             list.exams.push_back(std::move(exam));
             ++read.added;
         }
@@ -485,13 +514,15 @@ MergeResult MergeHandedInExams(AppContext& context, TestData& list)
     globalsetuptype& settings = context.Settings();
     int last = ToIntLoose(settings.lastExamNumber);
     bool lastChanged = false;
+    ListedExams listed(list);
     for (HandedInExam& exam : handIns.exams) {
         if (exam.examNumber > last) {
             last = exam.examNumber;
             lastChanged = true;
         }
-        if (IsDuplicateExam(list, exam))
+        if (listed.Holds(exam))
             continue;
+        listed.Add(exam);
         list.exams.push_back(std::move(exam));
         ++result.merged;
     }
