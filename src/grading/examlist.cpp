@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -303,7 +304,14 @@ struct Cp1252Out
             *to++ = char(b);
         }
     }
-    void AddAscii(std::string_view text) { bytes.append(text.data(), qsizetype(text.size())); }
+    // Short pieces, millions of them: copied into the grown buffer rather
+    // than through the general insertion.
+    void AddAscii(std::string_view text)
+    {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + qsizetype(text.size()));
+        std::memcpy(bytes.data() + at, text.data(), text.size());
+    }
 };
 
 // The whole text, for a list with characters beyond the code page.
