@@ -22,7 +22,8 @@ int ResponseIndex(const HandedInExam& exam, int item, int sub)
     }
     const size_t withSubs = std::min(n, exam.subs.size());
     const int* subs = exam.subs.data();
-    for (size_t i = 0; i < withSubs; ++i)
+    // Nothing before the item's first response can match.
+    for (size_t i = size_t(std::find(items, items + withSubs, item) - items); i < withSubs; ++i)
         if (items[i] == item && subs[i] == sub)
             return int(i);
     return -1;
