@@ -9,13 +9,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,25 +30,48 @@ constexpr int kCurrentVersion = 5;
 constexpr int kMaxInputs = 1000;
 constexpr int kMaxResponses = 100000;
 
-QStringList SplitLines(const QByteArray& bytes)
+// The lines of a document as views into its decoded text, which must
+// outlive them: one decoding and no string per line.
+std::vector<QStringView> SplitLines(const QString& text)
 {
-    QStringList lines = TextCodec::DecodeDocument(bytes).split(u'\n');
-    for (QString& line : lines)
+    std::vector<QStringView> lines;
+    lines.reserve(size_t(text.count(u'\n')) + 1);
+    const QStringView all(text);
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype end = all.indexOf(u'\n', start);
+        QStringView line = all.mid(start, (end < 0 ? all.size() : end) - start);
         if (line.endsWith(u'\r'))
             line.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+        lines.push_back(line);
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+    if (lines.back().isEmpty())
+        lines.pop_back();
     return lines;
 }
 
-QString Flag(bool value)
+// ToIntLoose without a string of its own for the plain digits that nearly
+// every count and number is.
+int LooseInt(QStringView text)
 {
-    return value ? QStringLiteral("T") : QStringLiteral("F");
+    if (text.isEmpty() || text.size() > 9)
+        return ToIntLoose(text.toString());
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return ToIntLoose(text.toString());
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
 }
 
 // " 5.00000000000000E+0000": 15 significant digits, a four-digit exponent,
-// a blank where a minus sign would stand.
-QString ScientificPoints(double value)
+// a blank where a minus sign would stand. Written into `out`, which holds
+// at least 32 characters; returns the length.
+int ScientificPoints(double value, char* out)
 {
     if (!std::isfinite(value))
         value = 0;
@@ -53,93 +81,146 @@ QString ScientificPoints(double value)
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 14);
     const std::string_view text(digits, size_t(made.ptr - digits));
     const size_t e = text.find('e');
-    const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
-    char result[80];
-    std::snprintf(result, sizeof result, "%s%.*sE%c%04d", std::signbit(value) ? "" : " ", int(e), text.data(),
-                  exponent < 0 ? '-' : '+', std::abs(exponent));
-    return QString::fromLatin1(result);
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), made.ptr, exponent);
+    char* at = out;
+    if (!std::signbit(value))
+        *at++ = ' ';
+    at = std::copy_n(text.data(), e, at);
+    *at++ = 'E';
+    *at++ = exponent < 0 ? '-' : '+';
+    // A double's exponent never needs more than the four digits.
+    const int magnitude = std::abs(exponent);
+    for (int divisor = 1000; divisor > 0; divisor /= 10)
+        *at++ = char('0' + magnitude / divisor % 10);
+    return int(at - out);
 }
 
 // A line reader that never runs past the end: a damaged file reads as
 // incomplete instead of walking on.
 struct LineReader
 {
-    const QStringList& lines;
-    qsizetype at = 0;
+    std::span<const QStringView> lines;
+    size_t at = 0;
     bool overran = false;
 
-    QString Next()
+    QStringView Next()
     {
         if (at < lines.size())
             return lines[at++];
         overran = true;
-        return QString();
+        return {};
     }
-    qsizetype Left() const { return lines.size() - at; }
+    qsizetype Left() const { return qsizetype(lines.size() - at); }
     bool AtEnd() const { return at >= lines.size(); }
 };
 
 // Points are written in scientific notation, which the lenient reader
 // would misread ("1.5E+0001" is 15).
-double ReadPoints(const QString& line)
+double ReadPoints(QStringView line)
 {
     bool ok = false;
     const double value = line.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : ToFloatLoose(line);
+    return ok && std::isfinite(value) ? value : ToFloatLoose(line.toString());
 }
 
-int BoundedCount(const QString& line, qsizetype left, int cap)
+int BoundedCount(QStringView line, qsizetype left, int cap)
 {
-    const int n = ToIntLoose(line);
+    const int n = LooseInt(line);
     return std::clamp<qsizetype>(n, 0, std::min<qsizetype>(left, cap));
+}
+
+bool IsTrue(QStringView line)
+{
+    return line == u"T";
+}
+
+QString Unescaped(QStringView line)
+{
+    return UnescapeLineBreaks(line.toString());
 }
 
 bool ReadRecord(LineReader& in, HandedInExam& exam)
 {
-    QString line = in.Next();
+    QStringView line = in.Next();
     int version = 0;
     if (line.startsWith(u'v')) {
-        version = ToIntLoose(line);
+        version = LooseInt(line);
         if (version > 1) {
-            exam.studentName = UnescapeLineBreaks(in.Next());
-            exam.studentPassword = in.Next();
+            exam.studentName = Unescaped(in.Next());
+            exam.studentPassword = in.Next().toString();
         }
         if (version > 2) {
-            exam.postedToGradebook = in.Next() == QStringLiteral("T");
-            exam.postedToWeb = in.Next() == QStringLiteral("T");
-            exam.gradebookInLastPost = in.Next() == QStringLiteral("T");
-            exam.webInLastPost = in.Next() == QStringLiteral("T");
+            exam.postedToGradebook = IsTrue(in.Next());
+            exam.postedToWeb = IsTrue(in.Next());
+            exam.gradebookInLastPost = IsTrue(in.Next());
+            exam.webInLastPost = IsTrue(in.Next());
         }
         if (version > 3)
-            exam.maximum = ToFloatLoose(in.Next());
+            exam.maximum = ToFloatLoose(in.Next().toString());
         line = in.Next();
     }
-    exam.testName = line;
-    exam.date = in.Next();
-    exam.time = in.Next();
-    exam.autoGraded = in.Next() == QStringLiteral("T");
-    const QString inputLine = in.Next();
+    exam.testName = line.toString();
+    exam.date = in.Next().toString();
+    exam.time = in.Next().toString();
+    exam.autoGraded = IsTrue(in.Next());
+    const QStringView inputLine = in.Next();
     const int inputs = BoundedCount(inputLine, in.Left(), kMaxInputs);
-    if (ToIntLoose(inputLine) != inputs)
+    if (LooseInt(inputLine) != inputs)
         return false;
     for (int k = 0; k < inputs; ++k)
-        exam.inputs << UnescapeLineBreaks(in.Next());
-    const QString responseLine = in.Next();
+        exam.inputs << Unescaped(in.Next());
+    const QStringView responseLine = in.Next();
     const int responses = BoundedCount(responseLine, in.Left() / 6, kMaxResponses);
-    if (ToIntLoose(responseLine) != responses)
+    if (LooseInt(responseLine) != responses)
         return false;
+    exam.items.reserve(size_t(responses));
+    exam.subs.reserve(size_t(responses));
+    exam.responses.reserve(responses);
+    exam.points.reserve(size_t(responses));
+    exam.comments.reserve(responses);
+    exam.graded.reserve(size_t(responses));
     for (int r = 0; r < responses; ++r) {
-        exam.items.push_back(ToIntLoose(in.Next()));
-        exam.subs.push_back(ToIntLoose(in.Next()));
-        exam.responses << UnescapeLineBreaks(in.Next());
+        exam.items.push_back(LooseInt(in.Next()));
+        exam.subs.push_back(LooseInt(in.Next()));
+        exam.responses << Unescaped(in.Next());
         exam.points.push_back(ReadPoints(in.Next()));
-        exam.comments << UnescapeLineBreaks(in.Next());
-        exam.graded.push_back(in.Next() == QStringLiteral("T"));
+        exam.comments << Unescaped(in.Next());
+        exam.graded.push_back(IsTrue(in.Next()));
     }
     if (version >= 5)
-        exam.examNumber = ToIntLoose(in.Next());
+        exam.examNumber = LooseInt(in.Next());
     return !in.overran;
 }
+
+// What makes a listed exam the same as another: its number when it has
+// one, else its date and time. Kept as sets, since every exam read or
+// merged is checked against the whole list.
+class ListedExams
+{
+public:
+    explicit ListedExams(const TestData& list)
+    {
+        for (const HandedInExam& exam : list.exams)
+            Add(exam);
+    }
+    void Add(const HandedInExam& exam)
+    {
+        if (exam.examNumber >= 0)
+            numbers_.insert(exam.examNumber);
+        else
+            moments_.insert(Moment(exam));
+    }
+    bool Holds(const HandedInExam& exam) const
+    {
+        return numbers_.contains(exam.examNumber) || moments_.contains(Moment(exam));
+    }
+
+private:
+    static std::pair<QString, QString> Moment(const HandedInExam& exam) { return {exam.date, exam.time}; }
+    QSet<int> numbers_;
+    QSet<std::pair<QString, QString>> moments_;
+};
 
 } // namespace
 
@@ -158,11 +239,7 @@ void HandedInExam::AlignResponses()
 
 bool IsDuplicateExam(const TestData& list, const HandedInExam& exam)
 {
-    return std::any_of(list.exams.begin(), list.exams.end(), [&](const HandedInExam& listed) {
-        if (listed.examNumber >= 0)
-            return listed.examNumber == exam.examNumber;
-        return listed.date == exam.date && listed.time == exam.time;
-    });
+    return ListedExams(list).Holds(exam);
 }
 
 ExamListRead LoadExamList(TestData& list, const QString& path)
@@ -176,10 +253,12 @@ ExamListRead LoadExamList(TestData& list, const QString& path)
         read.complete = false;
         return read;
     }
-    const QStringList lines = SplitLines(file.readAll());
+    const QString text = TextCodec::DecodeDocument(file.readAll());
+    const std::vector<QStringView> lines = SplitLines(text);
+    ListedExams listed(list);
     LineReader in{lines, 1};
     while (!in.AtEnd()) {
-        const QString line = in.Next();
+        const QStringView line = in.Next();
         if (line.trimmed().isEmpty())
             continue;
         if (line != kSeparator) {
@@ -191,7 +270,8 @@ ExamListRead LoadExamList(TestData& list, const QString& path)
             read.complete = false;
             break;
         }
-        if (!IsDuplicateExam(list, exam)) {
+        if (!listed.Holds(exam)) {
+            listed.Add(exam);
             list.exams.push_back(std::move(exam));
             ++read.added;
         }
@@ -201,50 +281,133 @@ ExamListRead LoadExamList(TestData& list, const QString& path)
     return read;
 }
 
-QByteArray ExamListText(const TestData& list)
+namespace {
+
+// The list's text straight in the code page; `ok` turns false at the first
+// character the code page has no byte for.
+struct Cp1252Out
 {
-    // One text grown in place: a list of two million lines joined at the
-    // end costs far more than the writing itself.
+    QByteArray bytes;
+    bool ok = true;
+
+    void Add(QStringView text)
+    {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + text.size());
+        char* to = bytes.data() + at;
+        for (const QChar c : text) {
+            const int b = c.unicode() < 0x80 ? c.unicode() : TextCodec::Cp1252Byte(c.unicode());
+            if (b < 0) {
+                ok = false;
+                return;
+            }
+            *to++ = char(b);
+        }
+    }
+    // Short pieces, millions of them: copied into the grown buffer rather
+    // than through the general insertion.
+    void AddAscii(std::string_view text)
+    {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + qsizetype(text.size()));
+        std::memcpy(bytes.data() + at, text.data(), text.size());
+    }
+};
+
+// The whole text, for a list with characters beyond the code page.
+struct TextOut
+{
     QString text;
-    size_t estimate = 16;
-    for (const HandedInExam& exam : list.exams)
-        estimate += 200 + size_t(exam.ResponseCount()) * 48;
-    text.reserve(qsizetype(estimate));
-    auto line = [&text](const QString& value) {
-        text += value;
-        text += QLatin1String("\r\n");
+    bool ok = true;
+
+    void Add(QStringView value) { text += value; }
+    void AddAscii(std::string_view value)
+    {
+        text += QLatin1StringView(value.data(), qsizetype(value.size()));
+    }
+};
+
+template <typename Out> void WriteExamList(const TestData& list, Out& out)
+{
+    auto line = [&](QStringView value) {
+        out.Add(value);
+        out.AddAscii("\r\n");
     };
-    line(QStringLiteral("1.0"));
+    // Nearly every value has no line break: no escaped copy for those.
+    auto escapedLine = [&](const QString& value) {
+        if (value.contains(u'\r') || value.contains(u'\n'))
+            line(EscapeLineBreaks(value));
+        else
+            line(value);
+    };
+    auto flagLine = [&](bool value) { out.AddAscii(value ? "T\r\n" : "F\r\n"); };
+    auto numberLine = [&](qint64 value) {
+        char digits[24];
+        const std::to_chars_result made = std::to_chars(digits, digits + sizeof digits, value);
+        out.AddAscii(std::string_view(digits, made.ptr));
+        out.AddAscii("\r\n");
+    };
+    auto pointsLine = [&](double value) {
+        char digits[48];
+        out.AddAscii(std::string_view(digits, size_t(ScientificPoints(value, digits))));
+        out.AddAscii("\r\n");
+    };
+    line(u"1.0");
     for (const HandedInExam& exam : list.exams) {
+        if (!out.ok)
+            return;
         line(kSeparator);
-        line(QStringLiteral("v%1").arg(kCurrentVersion));
-        line(EscapeLineBreaks(exam.studentName));
+        out.AddAscii("v");
+        numberLine(kCurrentVersion);
+        escapedLine(exam.studentName);
         line(ReplaceLineBreaksWithBlanks(exam.studentPassword));
-        line(Flag(exam.postedToGradebook));
-        line(Flag(exam.postedToWeb));
-        line(Flag(exam.gradebookInLastPost));
-        line(Flag(exam.webInLastPost));
+        flagLine(exam.postedToGradebook);
+        flagLine(exam.postedToWeb);
+        flagLine(exam.gradebookInLastPost);
+        flagLine(exam.webInLastPost);
         line(FloatToTextShortest(exam.maximum));
         line(ReplaceLineBreaksWithBlanks(exam.testName));
         line(ReplaceLineBreaksWithBlanks(exam.date));
         line(ReplaceLineBreaksWithBlanks(exam.time));
-        line(Flag(exam.autoGraded));
-        line(QString::number(exam.inputs.size()));
+        flagLine(exam.autoGraded);
+        numberLine(exam.inputs.size());
         for (const QString& input : exam.inputs)
-            line(EscapeLineBreaks(input));
-        line(QString::number(exam.responses.size()));
+            escapedLine(input);
+        numberLine(exam.responses.size());
         for (int r = 0; r < exam.ResponseCount(); ++r) {
             const size_t i = size_t(r);
-            line(QString::number(i < exam.items.size() ? exam.items[i] : 0));
-            line(QString::number(i < exam.subs.size() ? exam.subs[i] : 0));
-            line(EscapeLineBreaks(exam.responses[r]));
-            line(ScientificPoints(i < exam.points.size() ? exam.points[i] : 0));
-            line(EscapeLineBreaks(r < exam.comments.size() ? exam.comments[r] : QString()));
-            line(Flag(i < exam.graded.size() && exam.graded[i]));
+            numberLine(i < exam.items.size() ? exam.items[i] : 0);
+            numberLine(i < exam.subs.size() ? exam.subs[i] : 0);
+            escapedLine(exam.responses[r]);
+            pointsLine(i < exam.points.size() ? exam.points[i] : 0);
+            escapedLine(r < exam.comments.size() ? exam.comments[r] : QString());
+            flagLine(i < exam.graded.size() && exam.graded[i]);
         }
-        line(QString::number(exam.examNumber));
+        numberLine(exam.examNumber);
     }
-    return TextCodec::EncodeDocument(text);
+}
+
+} // namespace
+
+QByteArray ExamListText(const TestData& list)
+{
+    // Grown in place: a list of two million lines joined at the end costs
+    // far more than the writing itself.
+    size_t estimate = 16;
+    for (const HandedInExam& exam : list.exams)
+        estimate += 200 + size_t(exam.ResponseCount()) * 48;
+    // Written in the code page at once; only a list the code page cannot
+    // hold goes through the whole text, which the document encoding then
+    // writes as UTF-8.
+    Cp1252Out bytes;
+    bytes.bytes.reserve(qsizetype(estimate));
+    WriteExamList(list, bytes);
+    if (bytes.ok)
+        return bytes.bytes;
+    TextOut text;
+    text.text.reserve(qsizetype(estimate));
+    WriteExamList(list, text);
+    return TextCodec::EncodeDocument(text.text);
 }
 
 Status SaveExamList(const TestData& list, const QString& path)
@@ -258,33 +421,34 @@ Status SaveExamList(const TestData& list, const QString& path)
 HandInRead ReadHandIns(const QByteArray& bytes)
 {
     HandInRead read;
-    const QStringList lines = SplitLines(bytes);
-    qsizetype at = 0;
-    while (at < lines.size() && lines[at] != kSeparator)
+    const QString text = TextCodec::DecodeDocument(bytes);
+    const std::vector<QStringView> lines = SplitLines(text);
+    const std::span<const QStringView> all(lines);
+    size_t at = 0;
+    while (at < all.size() && all[at] != kSeparator)
         ++at;
-    while (at < lines.size()) {
+    while (at < all.size()) {
         ++at; // the separator
-        qsizetype end = at;
-        while (end < lines.size() && lines[end] != kSeparator)
+        size_t end = at;
+        while (end < all.size() && all[end] != kSeparator)
             ++end;
-        const QStringList record = lines.mid(at, end - at);
+        const std::span<const QStringView> record = all.subspan(at, end - at);
         at = end;
         LineReader in{record};
         HandedInExam exam;
         bool good = true;
-        const QString countLine = in.Next();
-        const int count = ToIntLoose(countLine);
-        exam.testName = in.Next();
-        exam.studentName = in.Next();
-        exam.studentPassword = in.Next();
-        const QString inputLine = in.Next();
-        const int inputs = ToIntLoose(inputLine);
+        const int count = LooseInt(in.Next());
+        exam.testName = in.Next().toString();
+        exam.studentName = in.Next().toString();
+        exam.studentPassword = in.Next().toString();
+        const QStringView inputLine = in.Next();
+        const int inputs = LooseInt(inputLine);
         if (inputs < 0 || inputs > in.Left() || inputs > kMaxInputs)
             good = false;
-        QString numberLine = inputs == 0 ? inputLine : QString();
+        QStringView numberLine = inputs == 0 ? inputLine : QStringView();
         for (int k = 0; good && k < inputs; ++k) {
             numberLine = in.Next();
-            exam.inputs << numberLine;
+            exam.inputs << numberLine.toString();
         }
         const int further = count - inputs - 3;
         if (good && further > 0) {
@@ -297,25 +461,30 @@ HandInRead ReadHandIns(const QByteArray& bytes)
         exam.examNumber = numberLine.trimmed().toInt(&isNumber);
         if (!isNumber)
             good = false;
-        exam.date = in.Next();
-        exam.time = in.Next();
+        exam.date = in.Next().toString();
+        exam.time = in.Next().toString();
         while (good && !in.AtEnd()) {
-            const QString key = in.Next();
+            const QStringView key = in.Next();
             // A last key without its value line answers nothing.
-            QString value = in.AtEnd() ? QString() : in.Next();
+            QStringView value = in.AtEnd() ? QStringView() : in.Next();
             if (!key.isEmpty() && !value.isEmpty())
-                value.remove(0, 1);
-            const qsizetype qn = key.indexOf(QStringLiteral("_QN"));
+                value = value.mid(1);
+            const qsizetype qn = key.indexOf(u"_QN");
             if (qn < 0)
                 continue;
-            const QString rest = key.mid(qn + 3);
+            const QStringView rest = key.mid(qn + 3);
             const qsizetype underscore = rest.indexOf(u'_');
-            exam.items.push_back(ToIntLoose(underscore < 0 ? rest : rest.left(underscore)));
-            exam.subs.push_back(underscore < 0 ? 0 : ToIntLoose(rest.mid(underscore + 1)));
-            exam.responses << value;
+            exam.items.push_back(LooseInt(underscore < 0 ? rest : rest.left(underscore)));
+            exam.subs.push_back(underscore < 0 ? 0 : LooseInt(rest.mid(underscore + 1)));
+            exam.responses << value.toString();
         }
         if (!good || in.overran) {
-            read.bad << (QStringList{kSeparator} + record).join(QStringLiteral("\r\n"));
+            QString kept = kSeparator;
+            for (const QStringView line : record) {
+                kept += QLatin1String("\r\n");
+                kept += line;
+            }
+            read.bad << kept;
             continue;
         }
         exam.AlignResponses();
@@ -347,20 +516,22 @@ MergeResult MergeHandedInExams(AppContext& context, TestData& list)
         result.message = result.status.Error();
         return result;
     }
-    const HandInRead handIns = ReadHandIns(inbox.readAll());
+    HandInRead handIns = ReadHandIns(inbox.readAll());
     inbox.close();
 
     globalsetuptype& settings = context.Settings();
     int last = ToIntLoose(settings.lastExamNumber);
     bool lastChanged = false;
-    for (const HandedInExam& exam : handIns.exams) {
+    ListedExams listed(list);
+    for (HandedInExam& exam : handIns.exams) {
         if (exam.examNumber > last) {
             last = exam.examNumber;
             lastChanged = true;
         }
-        if (IsDuplicateExam(list, exam))
+        if (listed.Holds(exam))
             continue;
-        list.exams.push_back(exam);
+        listed.Add(exam);
+        list.exams.push_back(std::move(exam));
         ++result.merged;
     }
     if (!handIns.bad.isEmpty()) {

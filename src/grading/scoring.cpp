@@ -12,12 +12,20 @@ constexpr int kMaxCountedAnswer = 50;
 
 int ResponseIndex(const HandedInExam& exam, int item, int sub)
 {
-    for (int r = 0; r < exam.ResponseCount(); ++r) {
-        const size_t i = size_t(r);
-        if (i < exam.items.size() && exam.items[i] == item &&
-            (sub < 0 || (i < exam.subs.size() && exam.subs[i] == sub)))
-            return r;
+    // Scored once per question of every exam: the bounds are settled before
+    // the scan rather than on each step.
+    const size_t n = std::min(size_t(exam.ResponseCount()), exam.items.size());
+    const int* items = exam.items.data();
+    if (sub < 0) {
+        const int* found = std::find(items, items + n, item);
+        return found == items + n ? -1 : int(found - items);
     }
+    const size_t withSubs = std::min(n, exam.subs.size());
+    const int* subs = exam.subs.data();
+    // Nothing before the item's first response can match.
+    for (size_t i = size_t(std::find(items, items + withSubs, item) - items); i < withSubs; ++i)
+        if (items[i] == item && subs[i] == sub)
+            return int(i);
     return -1;
 }
 

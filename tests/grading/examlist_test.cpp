@@ -179,6 +179,37 @@ TEST(ExamList, WriteReadRoundTripAndDuplicates)
     EXPECT_EQ(back.exams.size(), 2u);
 }
 
+// The list is written in the code page while every character has a byte
+// there, and as UTF-8 with its mark as soon as one has not; both read back.
+TEST(ExamList, WrittenInTheCodePageOrElseUtf8)
+{
+    TestDataFolder folder;
+    const struct
+    {
+        QString response;
+        QByteArray written;
+    } cases[] = {
+        {QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC"
+                           "5"),
+         QByteArray("caf\xE9 \x80"
+                    "5\r\n")},
+        {QString::fromUtf8("\xCE\xA9 ohm"), QByteArray("\xCE\xA9 ohm\r\n")},
+    };
+    for (const auto& c : cases) {
+        TestData list;
+        list.exams.push_back(ExamWith({{1, 0, QStringLiteral("plain")}, {2, 0, c.response}}));
+        const QString path = folder.Path(QStringLiteral("EXAMS.DFF"));
+        ASSERT_TRUE(SaveExamList(list, path).Ok());
+        const QByteArray bytes = ReadAll(path);
+        EXPECT_TRUE(bytes.contains(c.written)) << bytes.toStdString();
+        EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), c.response.contains(QChar(0x03A9)));
+        TestData back;
+        ASSERT_TRUE(LoadExamList(back, path).complete);
+        ASSERT_EQ(back.exams.size(), 1u);
+        EXPECT_EQ(back.exams[0].responses, (QStringList{QStringLiteral("plain"), c.response}));
+    }
+}
+
 TEST(ExamList, MergeKeepsTheInboxUntilTheListIsWritten)
 {
     TestDataFolder folder;
