@@ -24,7 +24,10 @@ int ToIntLoose(const QString& text)
     return ok ? value : 0;
 }
 
-double ToFloatLoose(const QString& text)
+namespace {
+
+// Keeps the characters a number can have and reads what is left.
+double ReadKeptCharacters(const QString& text)
 {
     QString kept;
     kept.reserve(text.size());
@@ -53,6 +56,84 @@ double ToFloatLoose(const QString& text)
     if (!ok || !std::isfinite(value))
         return 0.0;
     return value;
+}
+
+} // namespace
+
+// The digits form a whole number that a double holds exactly, and one
+// division by an exact power of ten rounds correctly, so `value` is the very
+// number the full reading gives for such a text.
+bool ReadShortDecimal(const QString& text, double& value)
+{
+    const qsizetype n = text.size();
+    if (n == 0)
+        return false;
+    const QChar* chars = text.constData();
+    const bool negative = chars[0] == QLatin1Char('-');
+    qint64 mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (qsizetype i = negative ? 1 : 0; i < n; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++digits > 15)
+                return false;
+            mantissa = mantissa * 10 + (c - u'0');
+            decimals += point ? 1 : 0;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0)
+        return false;
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double magnitude = decimals == 0 ? double(mantissa) : double(mantissa) / kPowers[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+namespace {
+
+// A longer plain "[-]digits[.digits]": every character is kept, so the text
+// reads as it stands, by from_chars (correctly rounded, as the full reading).
+bool ReadLongDecimal(const QString& text, double& value)
+{
+    const qsizetype n = text.size();
+    if (n >= 40)
+        return false;
+    char buffer[40];
+    bool point = false;
+    bool digit = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            digit = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else if (!(c == u'-' && i == 0))
+            return false;
+        buffer[i] = char(c);
+    }
+    if (!digit)
+        return false;
+    const auto [end, error] = std::from_chars(buffer, buffer + n, value);
+    return error == std::errc() && end == buffer + n && std::isfinite(value);
+}
+
+} // namespace
+
+double ToFloatLoose(const QString& text)
+{
+    if (text.isEmpty())
+        return 0.0;
+    double value = 0;
+    if (ReadShortDecimal(text, value) || ReadLongDecimal(text, value))
+        return value;
+    return ReadKeptCharacters(text);
 }
 
 int ToIntOr(const QString& text, int defaultValue)

@@ -13,6 +13,10 @@ int ToIntLoose(const QString& text);
 // Lenient real reader: keeps digits, the first "." and one sign wherever it
 // stands; 0 when nothing usable is left or the sign came after a digit.
 double ToFloatLoose(const QString& text);
+// "[-]digits[.digits]" with at least one and at most 15 digits: true, with
+// the number ToFloatLoose reads; false for every other text, which keeps
+// `value` as it was.
+bool ReadShortDecimal(const QString& text, double& value);
 
 // The store's own integer reader: decimal or 0x-hex, else the default.
 int ToIntOr(const QString& text, int defaultValue);

@@ -6,7 +6,6 @@
 #include "gradebook/scaleset.h"
 
 #include <QHash>
-#include <charconv>
 
 namespace {
 
@@ -52,89 +51,9 @@ constexpr double kExactSumLimit = 68719476736.0; // 2^36
 
 } // namespace
 
-namespace {
-
-// The reading of ScoreValue for the texts its quick pass leaves: plain
-// "[-]digits[.digits]" by from_chars, anything else by the lenient reader.
-double ScoreValueSlowly(const QString& text)
-{
-    const qsizetype n = text.size();
-    if (n < 40) {
-        char buffer[40];
-        bool plain = true;
-        bool point = false;
-        bool digit = false;
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = text[i].unicode();
-            if (c >= u'0' && c <= u'9') {
-                digit = true;
-            } else if (c == u'.' && !point) {
-                point = true;
-            } else if (!(c == u'-' && i == 0)) {
-                plain = false;
-                break;
-            }
-            buffer[i] = char(c);
-        }
-        if (plain && digit) {
-            double value = 0;
-            const auto [end, error] = std::from_chars(buffer, buffer + n, value);
-            if (error == std::errc() && end == buffer + n && std::isfinite(value))
-                return value;
-        }
-    }
-    return ToFloatLoose(text);
-}
-
-} // namespace
-
-namespace {
-
-// "[-]digits[.digits]" with at least one and at most 15 digits: they form a
-// whole number that a double holds exactly, and one division by an exact
-// power of ten rounds correctly, so `value` is the very number from_chars
-// gives for such a text. False for every other text.
-bool QuickScoreValue(const QString& text, double& value)
-{
-    const qsizetype n = text.size();
-    if (n == 0)
-        return false;
-    const QChar* chars = text.constData();
-    const bool negative = chars[0] == QLatin1Char('-');
-    qint64 mantissa = 0;
-    int digits = 0;
-    int decimals = 0;
-    bool point = false;
-    for (qsizetype i = negative ? 1 : 0; i < n; ++i) {
-        const char16_t c = chars[i].unicode();
-        if (c >= u'0' && c <= u'9') {
-            if (++digits > 15)
-                return false;
-            mantissa = mantissa * 10 + (c - u'0');
-            decimals += point ? 1 : 0;
-        } else if (c == u'.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (digits == 0)
-        return false;
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double magnitude = decimals == 0 ? double(mantissa) : double(mantissa) / kPowers[decimals];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
-} // namespace
-
 double ScoreValue(const QString& text)
 {
-    if (text.isEmpty())
-        return 0.0;
-    double value = 0;
-    return QuickScoreValue(text, value) ? value : ScoreValueSlowly(text);
+    return ToFloatLoose(text);
 }
 
 WorkingScores::WorkingScores(classtype& doc, ScaleSet& scales, const ExamPlan& plan)
@@ -322,7 +241,7 @@ void WorkingScores::Prepare(studenttype& student, double* values, char* skipped)
                 student.scores[e] = std::move(trimmed);
             }
             const QString& trimmed = e < enteredCount ? student.scores.at(e) : none;
-            if (m_numbersPassThrough[size_t(k - 1)] && QuickScoreValue(trimmed, c.value)) {
+            if (m_numbersPassThrough[size_t(k - 1)] && ReadShortDecimal(trimmed, c.value)) {
                 c.text = &trimmed;
                 skipped[e] = 0;
                 values[e] = c.value;

@@ -10,8 +10,8 @@ class ScaleSet;
 class classtype;
 struct studenttype;
 
-// A score text as a number, exactly as ToFloatLoose reads it, but without
-// building a new string for the plain numbers that fill a grade sheet.
+// A score text as a number: ToFloatLoose, which reads the plain numbers that
+// fill a grade sheet without building a new string.
 double ScoreValue(const QString& text);
 
 // The working scores of one class: each entered score converted through the

@@ -17,7 +17,7 @@ const QString kNotAvailable = QStringLiteral("N/A");
 const QString kNotCreated = QStringLiteral("Not Yet Created");
 constexpr int kPasswordMade = 2;
 
-bool ParseTag(const QString& tag, const QString& prefix, QString& name)
+bool ParseTag(const QString& tag, QLatin1String prefix, QString& name)
 {
     // "<" prefix ":" name ">", the prefix starting right after "<".
     const qsizetype head = prefix.size() + 2;
@@ -124,62 +124,107 @@ QString TagEvaluator::Expand(const TagContext& context, const QString& text, int
     return out;
 }
 
-QString TagEvaluator::Evaluate(const TagContext& given, const QString& original)
+TagEvaluator::ParsedTag TagEvaluator::Parse(const QString& original)
 {
-    TagContext c = given;
+    ParsedTag parsed;
     QString tag = original;
-    if (!c.writeBack.isEmpty())
-        m_statistics.clear();
     if (tag.startsWith(QLatin1String("<TF:"))) {
-        c.term = 0;
+        parsed.setsTerm = true;
+        parsed.term = 0;
         tag = QLatin1Char('<') + tag.mid(4);
     } else if (tag.startsWith(QLatin1String("<TT"))) {
         const qsizetype colon = tag.indexOf(QLatin1Char(':'));
         if (colon > 3) {
-            c.term = ToIntLoose(tag.mid(3, colon - 3));
+            parsed.setsTerm = true;
+            parsed.term = ToIntLoose(tag.mid(3, colon - 3));
             tag = QLatin1Char('<') + tag.mid(colon + 1);
         }
     }
+    static const struct
+    {
+        QLatin1String prefix;
+        TagKind kind;
+    } kPrefixes[] = {
+        {QLatin1String("STUDTF"), TagKind::StudentResult},
+        {QLatin1String("STUDF"), TagKind::StudentField},
+        {QLatin1String("EXAMSF"), TagKind::ExamStatistic},
+        {QLatin1String("EXAMF"), TagKind::ExamField},
+        {QLatin1String("ATND"), TagKind::Attendance},
+        {QLatin1String("DATE"), TagKind::Date},
+        {QLatin1String("MISC"), TagKind::Misc},
+        {QLatin1String("GSCALE"), TagKind::Scale},
+    };
+    for (const auto& p : kPrefixes)
+        if (ParseTag(tag, p.prefix, parsed.name)) {
+            parsed.kind = p.kind;
+            return parsed;
+        }
+    return parsed;
+}
 
-    QString name;
-    bool recognised = false;
-    if (ParseTag(tag, QStringLiteral("STUDTF"), name)) {
-        if (!StudentValueNames().contains(name))
-            return original;
-        return StudentResult(c, name);
+const TagEvaluator::ParsedTag& TagEvaluator::Parsed(const QString& tag)
+{
+    const auto known = m_parsed.constFind(tag);
+    if (known != m_parsed.constEnd())
+        return *known;
+    // Texts a caller makes up on the fly must not grow the cache without end.
+    if (m_parsed.size() >= 4096)
+        m_parsed.clear();
+    return *m_parsed.insert(tag, Parse(tag));
+}
+
+QString TagEvaluator::Evaluate(const TagContext& given, const QString& original)
+{
+    if (!given.writeBack.isEmpty())
+        m_statistics.clear();
+    // A copy: the cache may be cleared or grow while the tag is evaluated.
+    const ParsedTag tag = Parsed(original);
+    if (tag.kind == TagKind::Unknown)
+        return original;
+    TagContext adjusted;
+    const TagContext* context = &given;
+    if (tag.setsTerm) {
+        adjusted = given;
+        adjusted.term = tag.term;
+        context = &adjusted;
     }
-    if (ParseTag(tag, QStringLiteral("STUDF"), name)) {
+    const TagContext& c = *context;
+    const QString& name = tag.name;
+    bool recognised = false;
+    switch (tag.kind) {
+    case TagKind::StudentResult:
+        return StudentValueNames().contains(name) ? StudentResult(c, name) : original;
+    case TagKind::StudentField:
         if (name != QLatin1String("Student Password") && name != QLatin1String("Parent Password") &&
             m_doc.FieldIndex(name) < 1)
             return original;
         return StudentField(c, name);
-    }
-    if (ParseTag(tag, QStringLiteral("EXAMSF"), name)) {
-        if (!ExamStatisticNames().contains(name))
-            return original;
-        return ClassResult(c, name);
-    }
-    if (ParseTag(tag, QStringLiteral("EXAMF"), name)) {
+    case TagKind::ExamStatistic:
+        return ExamStatisticNames().contains(name) ? ClassResult(c, name) : original;
+    case TagKind::ExamField: {
         const QString value = ExamField(c, name, recognised);
         return recognised ? value : original;
     }
-    if (ParseTag(tag, QStringLiteral("ATND"), name)) {
+    case TagKind::Attendance: {
         const QString value = Attendance(c, name, recognised);
         return recognised ? value : original;
     }
-    if (ParseTag(tag, QStringLiteral("DATE"), name)) {
+    case TagKind::Date: {
         bool ok = false;
         const int form = name.toInt(&ok);
         if (!ok || form < 0 || form > 5)
             return original;
         return DateInForm(m_context.Today(), form);
     }
-    if (ParseTag(tag, QStringLiteral("MISC"), name)) {
+    case TagKind::Misc: {
         const QString value = Misc(c, name, recognised);
         return recognised ? value : original;
     }
-    if (ParseTag(tag, QStringLiteral("GSCALE"), name))
+    case TagKind::Scale:
         return Scale(c, name);
+    case TagKind::Unknown:
+        break;
+    }
     return original;
 }
 

@@ -58,6 +58,29 @@ public:
     void ForgetComputedValues() { m_statistics.clear(); }
 
 private:
+    enum class TagKind : quint8 {
+        Unknown,
+        StudentResult,
+        StudentField,
+        ExamStatistic,
+        ExamField,
+        Attendance,
+        Date,
+        Misc,
+        Scale
+    };
+    // A tag's text taken apart: the same few tags fill every page, so each
+    // text is taken apart once per evaluator.
+    struct ParsedTag
+    {
+        TagKind kind = TagKind::Unknown;
+        bool setsTerm = false; // "<TF:" or "<TT" n ":"
+        int term = 0;
+        QString name;
+    };
+    static ParsedTag Parse(const QString& tag);
+    const ParsedTag& Parsed(const QString& tag);
+
     QString StudentField(const TagContext& c, const QString& name);
     QString ExamField(const TagContext& c, const QString& name, bool& recognised);
     QString StudentResult(const TagContext& c, const QString& name);
@@ -81,6 +104,7 @@ private:
         }
     };
     QHash<StatisticKey, QString> m_statistics;
+    QHash<QString, ParsedTag> m_parsed;
 };
 
 // Today's date in one of the six date forms (0..5); empty for another form.

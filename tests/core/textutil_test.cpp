@@ -4,8 +4,12 @@
 #include "core/dateutil.h"
 #include "core/textutil.h"
 
+#include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
+#include <utility>
 
 TEST(LooseNumbers, IntegersKeepDigitsAndOnlyALeadingSign)
 {
@@ -35,6 +39,119 @@ TEST(LooseNumbers, RealsKeepOneSignAndOnePoint)
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ToFloatLoose(QString::fromLatin1(c.text)), c.expected) << c.text;
     EXPECT_DOUBLE_EQ(ToFloatLoose(QString(400, QLatin1Char('9'))), 0.0); // infinite is no number
+}
+
+namespace {
+
+// The lenient real reader in its plain form: keep the characters a number
+// can have, then read what is left. The quick readings must agree with it.
+double ReadByKeeping(const QString& text)
+{
+    QString kept;
+    bool haveSign = false;
+    bool havePoint = false;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            kept.append(c);
+        else if ((c == u'+' || c == u'-') && !std::exchange(haveSign, true))
+            kept.append(c);
+        else if (c == u'.' && !std::exchange(havePoint, true))
+            kept.append(c);
+    }
+    if (kept.isEmpty() || kept == u"+" || kept == u"-" || kept == u".")
+        return 0.0;
+    bool ok = false;
+    const double value = kept.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+// Same number and same sign of zero: a score read as -0 must stay -0.
+bool SameDouble(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+QString RandomDigits(std::mt19937& random, int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text.append(QChar(u'0' + char16_t(random() % 10)));
+    return text;
+}
+
+void ExpectReadAsByKeeping(const QString& text)
+{
+    const double expected = ReadByKeeping(text);
+    EXPECT_TRUE(SameDouble(ToFloatLoose(text), expected))
+        << '"' << text.toStdString() << "\": " << ToFloatLoose(text) << " vs " << expected;
+    double quick = 12345;
+    if (ReadShortDecimal(text, quick))
+        EXPECT_TRUE(SameDouble(quick, expected)) << '"' << text.toStdString() << '"';
+    else
+        EXPECT_EQ(quick, 12345) << '"' << text.toStdString() << '"';
+}
+
+} // namespace
+
+TEST(LooseNumbers, QuickReadingsGiveTheNumbersOfKeepingTheCharacters)
+{
+    const char* fixed[] = {"",
+                           " 7",
+                           "7 ",
+                           "4 2",
+                           "7.",
+                           ".5",
+                           "-.5",
+                           ".",
+                           "-",
+                           "--5",
+                           "5-",
+                           "+5",
+                           "-0",
+                           "-0.0",
+                           "0",
+                           "1e3",
+                           "0x1",
+                           "1,5",
+                           "1.2.3",
+                           "8.33",
+                           "3.14159",
+                           "0.1",
+                           "0.29",
+                           "12abc",
+                           "98.6%",
+                           "0.333333333333333",
+                           "0.3333333333333333",
+                           "999999999999999",
+                           "9999999999999999",
+                           "99999999999999.9",
+                           "9007199254740993",
+                           "12345678901234567890",
+                           "123456789012345678901234567890",
+                           "1234567890123456789012345678901234567890123",
+                           "0000000000000000001",
+                           "-000.000000000000001",
+                           "~SKIPSCORE"};
+    for (const char* text : fixed)
+        ExpectReadAsByKeeping(QString::fromLatin1(text));
+    ExpectReadAsByKeeping(QString(400, QLatin1Char('9')));
+    ExpectReadAsByKeeping(QStringLiteral("\u0663")); // a digit, but not an ASCII one
+
+    // Random "[-]digits[.digits]" around the 15-digit limit of the quick
+    // reading, and now and then a character that sends the text elsewhere.
+    std::mt19937 random(7);
+    const QString odd = QStringLiteral("+-. ex");
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        if (random() % 3 == 0)
+            text.append(QLatin1Char('-'));
+        text += RandomDigits(random, int(random() % 20));
+        if (random() % 2)
+            text += QLatin1Char('.') + RandomDigits(random, int(random() % 20));
+        if (random() % 10 == 0)
+            text.insert(int(random() % (text.size() + 1)), odd.at(int(random() % odd.size())));
+        ExpectReadAsByKeeping(text);
+    }
 }
 
 TEST(NumberTexts, PatternsAndFixedDecimals)

@@ -1,6 +1,5 @@
 // The quick paths of the grade computation give the very results of their
-// plain forms: ScoreValue reads every text as ToFloatLoose does, ranks
-// counted over hundredths equal ranks by a plain sort, a typed number on a
+// plain forms: ranks counted over hundredths equal ranks by a plain sort, a typed number on a
 // scale with nothing to match is its own working score, and drops made from
 // kept category sums are the drops of adding the category up for every try.
 // Each is checked against a brute-force version on seeded random classes.
@@ -18,77 +17,6 @@
 #include <random>
 
 namespace {
-
-// Same number and same sign of zero: a score read as -0 must stay -0.
-bool SameDouble(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-QString RandomDigits(std::mt19937& random, int count)
-{
-    QString text;
-    for (int i = 0; i < count; ++i)
-        text.append(QChar(u'0' + char16_t(random() % 10)));
-    return text;
-}
-
-TEST(ScoreValueFastPath, ReadsEveryTextAsTheLenientReader)
-{
-    const char* fixed[] = {"",
-                           "0",
-                           "-0",
-                           "-0.0",
-                           "5.",
-                           ".5",
-                           "-.5",
-                           ".",
-                           "-",
-                           "--5",
-                           "5-",
-                           "+5",
-                           "1.2.3",
-                           "8.33",
-                           "0.333333333333333",
-                           "0.3333333333333333",
-                           "999999999999999",
-                           "9999999999999999",
-                           "99999999999999.9",
-                           "123456789012345678901234567890",
-                           "0.1",
-                           "0.29",
-                           "1e5",
-                           "A",
-                           " 42",
-                           "42 ",
-                           "4 2",
-                           "0000000000000000001",
-                           "-000.000000000000001",
-                           "1,5",
-                           "~SKIPSCORE"};
-    for (const char* text : fixed) {
-        const QString t = QString::fromLatin1(text);
-        EXPECT_TRUE(SameDouble(ScoreValue(t), ToFloatLoose(t)))
-            << '"' << text << "\": " << ScoreValue(t) << " vs " << ToFloatLoose(t);
-    }
-
-    // Random "[-]digits[.digits]" around the 15-digit limit of the quick
-    // pass, and now and then a character that sends the text elsewhere.
-    std::mt19937 random(7);
-    const QString odd = QStringLiteral("+-. ex");
-    for (int i = 0; i < 20000; ++i) {
-        QString text;
-        if (random() % 3 == 0)
-            text.append(QLatin1Char('-'));
-        text += RandomDigits(random, int(random() % 12));
-        if (random() % 2)
-            text += QLatin1Char('.') + RandomDigits(random, int(random() % 12));
-        if (random() % 10 == 0)
-            text.insert(int(random() % (text.size() + 1)), odd.at(int(random() % odd.size())));
-        EXPECT_TRUE(SameDouble(ScoreValue(text), ToFloatLoose(text)))
-            << '"' << text.toStdString() << "\": " << ScoreValue(text) << " vs " << ToFloatLoose(text);
-    }
-}
 
 // 1 + the number of strictly greater values, for every value.
 std::vector<int> RanksBySort(const std::vector<double>& values)
