@@ -6,109 +6,16 @@
 #include "core/settings.h"
 #include "gradebook/classfile.h"
 #include "gradebook/classtype.h"
-#include "lessons/eventorder.h"
 #include "lessons/lessondocument.h"
 #include "net/encoding.h"
 #include "net/interpreters.h"
+#include "net/lessonposting.h"
 #include "net/onlinerequests.h"
-#include "richtext/htmlpicturestore.h"
-#include "richtext/richtext.h"
 #include "ui/classwindows/selectclasses.h"
 #include "ui/online/onlinesession.h"
-
-#include <QDate>
+#include "ui/online/postinghtml.h"
 
 namespace LessonPosting {
-
-namespace {
-
-// Builds a block line by line.
-struct Lines
-{
-    QString text;
-    Lines& operator<<(const QString& line)
-    {
-        text += Net::PostingLine(line);
-        return *this;
-    }
-    Lines& operator<<(int number) { return *this << QString::number(number); }
-    // A text whose line breaks become the server's break marker.
-    Lines& Marked(const QString& line) { return *this << Net::BreaksToBR(line); }
-};
-
-QString ValueHtml(const QString& value, const HtmlOf& toHtml)
-{
-    return Net::IsRichText(value) ? Net::CleanPostingHtml(toHtml(value)) : Net::BreaksToBR(value);
-}
-
-} // namespace
-
-QString PlanBlock(const LessonPlan& plan, const std::vector<FieldData>& forms, const HtmlOf& toHtml)
-{
-    Lines block;
-    block << QStringLiteral("-------------") << 1 << plan.name << plan.className;
-    std::vector<const EventData*> events;
-    for (const EventData& event : plan.events)
-        if (event.HasValidDate())
-            events.push_back(&event);
-
-    int month = 0, year = 0;
-    for (const EventData* event : events) {
-        if (event->month == month && event->year == year)
-            continue;
-        month = event->month;
-        year = event->year;
-        const QDate first(year, month, 1);
-        block << QStringLiteral("M") << month << year << first.daysInMonth() << first.dayOfWeek() % 7 + 1;
-    }
-
-    block << QStringLiteral("FF") << int(forms.size());
-    for (const FieldData& form : forms) {
-        block.Marked(form.name) << int(form.captions.size());
-        for (const QString& caption : form.captions)
-            block.Marked(caption);
-    }
-
-    block << int(events.size());
-    for (const EventData* event : events) {
-        block << event->month << event->day << event->year;
-        block.Marked(event->title);
-        block << Net::FlagText(event->hasTime) << event->hour << event->minute
-              << Net::FlagText(event->hasDuration) << event->duration << event->form;
-        block << (event->hasTime ? ClockText(event->hour, event->minute) : QString());
-        block << (event->hasTime && event->hasDuration ? EventTimeText(*event) : QString());
-        block << int(event->fieldValues.size());
-        for (const QString& value : event->fieldValues)
-            block << ValueHtml(value, toHtml);
-    }
-    return block.text;
-}
-
-QString ShareBlock(const LessonPlan& plan, const std::vector<FieldData>& forms, const HtmlOf& toHtml)
-{
-    std::vector<const EventData*> shared;
-    for (const EventData& event : plan.events)
-        if (event.share && event.HasValidDate())
-            shared.push_back(&event);
-    if (shared.empty())
-        return {};
-    Lines block;
-    block << QStringLiteral("-------------") << 1 << int(shared.size());
-    for (const EventData* event : shared) {
-        block << QStringLiteral("---");
-        block.Marked(event->title);
-        const QStringList& captions = forms[size_t(event->ShownForm(int(forms.size())))].captions;
-        const bool whole = event->fieldValues.size() == captions.size();
-        block << (whole ? int(captions.size()) : 0);
-        if (!whole)
-            continue;
-        for (int i = 0; i < captions.size(); ++i) {
-            block.Marked(captions[i]);
-            block << ValueHtml(event->fieldValues[i], toHtml);
-        }
-    }
-    return block.text;
-}
 
 bool PostLessonPlan(AppContext& context, LessonDocument& document, QWidget* parent)
 {
@@ -144,13 +51,12 @@ bool PostLessonPlan(AppContext& context, LessonDocument& document, QWidget* pare
         classes << Net::ClassReference{theClass.className, theClass.classId};
     }
 
-    SortEventsByDate(document.Plan().events);
-    HtmlPictureStore& pictures = HtmlPictureStore::ForContext(context);
-    const HtmlOf toHtml = [&pictures](const QString& rich) { return RichText::ToHtml(rich, pictures); };
+    const Net::LessonPosting posting =
+        Net::BuildLessonPosting(document.Plan(), document.Forms(), RichTextToPostingHtml(context));
     Net::FormRequest request(QStringLiteral("POSTLESSON"));
     request.AddCredentials(context.Settings())
-        .Add(QStringLiteral("TESTDATA"), PlanBlock(document.Plan(), document.Forms(), toHtml))
-        .Add(QStringLiteral("TOSHARE"), ShareBlock(document.Plan(), document.Forms(), toHtml))
+        .Add(QStringLiteral("TESTDATA"), posting.plan)
+        .Add(QStringLiteral("TOSHARE"), posting.share)
         .Add(QStringLiteral("CLASSES"), Net::ClassReferenceList(classes));
     const QByteArray body =
         session.Exchange(request.Text(), Net::PostMode::File, QStringLiteral("Sending to Server"), parent);

@@ -127,10 +127,7 @@ bool PostTest(AppContext& context, const QString& path, QWidget* parent)
     if (document.Path() != path && !LoadTestFile(context, path, true))
         return false;
     OnlineSession& session = OnlineSession::Of(context);
-    if (HasUnshuffledMatching(document.Test()) &&
-        Ask(context).AskYesNo(
-            QStringLiteral("You have matching questions whose answers have not been randomized.  "
-                           "Would you like to randomize this exam before printing?"))) {
+    if (HasUnshuffledMatching(document.Test()) && Ask(context).AskYesNo(RandomizeBeforePrintingQuestion())) {
         RandomizeDialog dialog(parent);
         if (session.RunDialog(dialog) == QDialog::Accepted)
             RandomizeChoices(context, document.Test(), dialog.IncludeMultipleChoice());

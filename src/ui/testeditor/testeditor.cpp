@@ -477,9 +477,7 @@ bool TEditTest::OfferRandomizing()
 {
     TestDocument& document = CurrentTestDocument(m_context);
     if (!HasUnshuffledMatching(document.Test()) ||
-        !m_context.GetPrompter().AskYesNo(
-            QStringLiteral("You have matching questions whose answers have not been randomized.  "
-                           "Would you like to randomize this exam before printing?")))
+        !m_context.GetPrompter().AskYesNo(RandomizeBeforePrintingQuestion()))
         return true;
     RandomizeTest();
     // Asked even when nothing else changed.

@@ -30,3 +30,9 @@ bool RandomizeDialog::IncludeMultipleChoice() const
 {
     return m_multipleChoice->isChecked();
 }
+
+QString RandomizeBeforePrintingQuestion()
+{
+    return QStringLiteral("You have matching questions whose answers have not been randomized.  "
+                          "Would you like to randomize this exam before printing?");
+}

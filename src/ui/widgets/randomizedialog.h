@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class QCheckBox;
 
@@ -16,3 +17,7 @@ public:
 private:
     QCheckBox* m_multipleChoice;
 };
+
+// Asked before a test with unshuffled matching questions is printed or
+// posted; posting reuses the printing wording.
+QString RandomizeBeforePrintingQuestion();

@@ -8,9 +8,9 @@
 
 #include "core/inidocument.h"
 #include "lessons/eventorder.h"
+#include "net/lessonposting.h"
 #include "richtext/richtext.h"
 #include "ui/lessons/lessonimport.h"
-#include "ui/lessons/lessonposting.h"
 #include "ui/lessons/lessonprinting.h"
 
 #include <QNetworkAccessManager>
@@ -185,9 +185,11 @@ TEST(LessonPosting, BlocksOfAPlanAsTheServerReadsThem)
     plan.events = {volcanoes, broken, cells};
     const std::vector<FieldData> forms{DefaultLessonForm(), FieldData{"Lab", {"Goal:"}}};
     SortEventsByDate(plan.events);
-    const auto toHtml = [](const QString& rich) {
+    const Net::RtfToHtml toHtml = [](const QString& rich, QStringList&) {
         return QStringLiteral("<B>") + rich + QStringLiteral("</B>");
     };
+    const auto planBlock = [&] { return Net::BuildLessonPosting(plan, forms, toHtml).plan; };
+    const auto shareBlock = [&] { return Net::BuildLessonPosting(plan, forms, toHtml).share; };
 
     QStringList expected{"-------------", "1", "Science 7", "Biology 2",
                          // September 2026: 30 days, the 1st a Tuesday; October: 31, a Thursday.
@@ -199,19 +201,18 @@ TEST(LessonPosting, BlocksOfAPlanAsTheServerReadsThem)
                             "9", "14", "2026", "Cells & tissues", "T", "0", "5", "T", "90", "1", "12:05 am",
                             "12:05 am to 1:35 am", "1", "Look = see", "10", "2", "2026", "Volcanoes", "F",
                             "0", "0", "F", "0", "0", "", "", "2", "Lava<BR>Ash", ""};
-    EXPECT_EQ(LessonPosting::PlanBlock(plan, forms, toHtml), Lines(expected));
-    EXPECT_EQ(LessonPosting::ShareBlock(plan, forms, toHtml),
+    EXPECT_EQ(planBlock(), Lines(expected));
+    EXPECT_EQ(shareBlock(),
               Lines({"-------------", "1", "1", "---", "Cells & tissues", "1", "Goal:", "Look = see"}));
 
     // No shared event: an empty block. An event whose values do not match
     // its form's captions is shared without fields.
     for (EventData& event : plan.events)
         event.share = false;
-    EXPECT_TRUE(LessonPosting::ShareBlock(plan, forms, toHtml).isEmpty());
+    EXPECT_TRUE(shareBlock().isEmpty());
     for (EventData& event : plan.events)
         event.share = event.title == QLatin1String("Volcanoes");
-    EXPECT_EQ(LessonPosting::ShareBlock(plan, forms, toHtml),
-              Lines({"-------------", "1", "1", "---", "Volcanoes", "0"}));
+    EXPECT_EQ(shareBlock(), Lines({"-------------", "1", "1", "---", "Volcanoes", "0"}));
 }
 
 struct ImportDesk : PlannerDesk
