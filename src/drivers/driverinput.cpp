@@ -145,8 +145,8 @@ DriverInput::Field DriverInput::Read(const FieldR& item)
         field.ranOut = true;
         return field;
     }
-    const QChar enclose = SpecChar(item.enclose);
-    const QChar follow = SpecChar(item.follow);
+    const QChar enclose = CodedChar(item.enclose);
+    const QChar follow = CodedChar(item.follow);
     const qsizetype limit = item.useMaxSize ? item.size : kMaxLine;
     qsizetype pos = m_pos;
     bool followTaken = false;
@@ -167,7 +167,7 @@ DriverInput::Field DriverInput::Read(const FieldR& item)
             followTaken = true;
         }
         // The fill characters that padded the value are not part of it.
-        const QChar fill = SpecChar(item.fill);
+        const QChar fill = CodedChar(item.fill);
         qsizetype keep = value.size();
         while (keep > 0 && value[keep - 1] == fill)
             --keep;

@@ -277,7 +277,7 @@ void Run::Walk()
             // A tag the class does not know comes back as written: nothing
             // to export.
             ExportField(item, value == item.key ? QString() : value,
-                        item.useFollow ? SpecText(item.follow) : QString());
+                        item.useFollow ? CodedText(item.follow) : QString());
         }
         if (!m_jumped)
             ++m_i;
@@ -290,12 +290,12 @@ void Run::ExportField(const FieldR& item, const QString& given, const QString& f
     if (item.fixedField) {
         const int size = std::clamp(item.size, 0, DriverLimits::kSize);
         value = value.left(size);
-        value += QString(size - value.size(), SpecChar(item.fill));
+        value += QString(size - value.size(), CodedChar(item.fill));
     } else if (item.useMaxSize) {
         value = value.left(std::clamp(item.size, 0, DriverLimits::kSize));
     }
     if (item.useEnclose) {
-        const QString enclose = SpecText(item.enclose);
+        const QString enclose = CodedText(item.enclose);
         // An enclose character inside the value is doubled, as spreadsheets
         // read it back.
         if (!enclose.isEmpty())
@@ -313,7 +313,7 @@ void Run::AllScores(const FieldR& item)
 {
     const int exams = m_doc.ExamCount();
     const bool endsLine = EndsRecord(m_i);
-    const QString follow = item.useFollow ? SpecText(item.follow) : QString();
+    const QString follow = item.useFollow ? CodedText(item.follow) : QString();
     if (!m_import) {
         const studenttype* s = m_doc.StudentAt(m_student);
         for (int k = 1; k <= exams; ++k)

@@ -39,34 +39,34 @@ bool DriverOffered(const QString& type, DriverDirection direction)
     return true;
 }
 
-QChar SpecChar(const QString& spec)
+QChar CodedChar(const QString& coded)
 {
-    if (spec.isEmpty())
+    if (coded.isEmpty())
         return QLatin1Char(' ');
-    if (spec.size() < 2 || spec.front() != QLatin1Char('#'))
-        return spec.front();
+    if (coded.size() < 2 || coded.front() != QLatin1Char('#'))
+        return coded.front();
     // The code runs to the next "#": "#13#10" reads as CR, the start of the
     // line end that lines are read without.
     qint64 code = 0;
     bool digits = false;
-    for (qsizetype i = 1; i < spec.size() && spec[i] != QLatin1Char('#'); ++i) {
-        if (!spec[i].isDigit())
+    for (qsizetype i = 1; i < coded.size() && coded[i] != QLatin1Char('#'); ++i) {
+        if (!coded[i].isDigit())
             continue;
         digits = true;
-        code = code * 10 + spec[i].digitValue();
+        code = code * 10 + coded[i].digitValue();
         if (code > 0xFFFF)
             return QLatin1Char(' ');
     }
     return digits ? QChar(char16_t(code)) : QLatin1Char('#');
 }
 
-QString SpecText(const QString& spec)
+QString CodedText(const QString& coded)
 {
-    if (spec == QLatin1String("#13#10"))
+    if (coded == QLatin1String("#13#10"))
         return QStringLiteral("\r\n");
-    if (spec.size() >= 2 && spec.front() == QLatin1Char('#'))
-        return QString(SpecChar(spec));
-    return spec;
+    if (coded.size() >= 2 && coded.front() == QLatin1Char('#'))
+        return QString(CodedChar(coded));
+    return coded;
 }
 
 std::vector<DataCategory> DataCategories(const QStringList& studentFields, const QStringList& examFields)

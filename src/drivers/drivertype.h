@@ -65,12 +65,12 @@ FieldR NewItem(const Driver& driver, const QString& itemText, const QString& tag
 // unknown type is offered for both.
 bool DriverOffered(const QString& type, DriverDirection direction);
 
-// A character spec as read: empty is a blank, "#" + code that character
+// A character setting as read: empty is a blank, "#" + code that character
 // ("#13#10" reads as a line end), anything else its first character.
-QChar SpecChar(const QString& spec);
-// A character spec as written: "#13#10" is CR LF, "#" + code that one
+QChar CodedChar(const QString& coded);
+// A character setting as written: "#13#10" is CR LF, "#" + code that one
 // character, anything else the text itself.
-QString SpecText(const QString& spec);
+QString CodedText(const QString& coded);
 
 // The setup dialog's data categories and their entries for a class with
 // these student and test header field names.

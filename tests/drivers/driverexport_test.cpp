@@ -7,7 +7,7 @@ namespace {
 struct ExportCase
 {
     const char* name;
-    std::vector<ItemSpec> items;
+    std::vector<ItemRow> items;
     QByteArray expected;
     QStringList notes = {};
 };
@@ -15,12 +15,12 @@ struct ExportCase
 std::vector<ExportCase> Cases()
 {
     std::vector<ExportCase> cases;
-    const ItemSpec next = Misc("Next Student");
+    const ItemRow next = Misc("Next Student");
     cases.push_back({"name_and_scores",
                      {Misc("Loop"), Student("Name", ","), Scores(","), next, Misc("End Loop")},
                      "Ann,90,80\r\n\"Ray, Bob\",70,\r\n"});
     {
-        ItemSpec name = Student("Name", QString());
+        ItemRow name = Student("Name", QString());
         name.fixed = 5;
         name.fill = QStringLiteral("#0");
         cases.push_back({"fixed_nul_fill",
@@ -33,7 +33,7 @@ std::vector<ExportCase> Cases()
                          "Ann*1\r\n\"Ray2\r\n"});
     }
     {
-        ItemSpec name = Student("Name", "#9");
+        ItemRow name = Student("Name", "#9");
         name.maxSize = 3;
         cases.push_back({"max_size",
                          {Misc("Loop"), name, Student("ID Number", "#13#10"), next, Misc("End Loop")},

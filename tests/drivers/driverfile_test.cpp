@@ -59,17 +59,17 @@ TEST_F(DriverTest, DriverFileBoundsItsNumbers)
 
 TEST_F(DriverTest, CharacterSpecs)
 {
-    EXPECT_EQ(SpecChar(QString()), QLatin1Char(' '));
-    EXPECT_EQ(SpecChar(QStringLiteral(",")), QLatin1Char(','));
-    EXPECT_EQ(SpecChar(QStringLiteral("#9")), QLatin1Char('\t'));
-    EXPECT_EQ(SpecChar(QStringLiteral("#13#10")), QLatin1Char('\r'));
-    EXPECT_EQ(SpecChar(QStringLiteral("#0")), QChar(0));
-    EXPECT_EQ(SpecChar(QStringLiteral("#99999999")), QLatin1Char(' '));
-    EXPECT_EQ(SpecChar(QStringLiteral("#")), QLatin1Char('#'));
-    EXPECT_EQ(SpecText(QStringLiteral("#13#10")), QStringLiteral("\r\n"));
-    EXPECT_EQ(SpecText(QStringLiteral("#34")), QStringLiteral("\""));
-    EXPECT_EQ(SpecText(QStringLiteral(";;")), QStringLiteral(";;"));
-    EXPECT_EQ(SpecText(QString()), QString());
+    EXPECT_EQ(CodedChar(QString()), QLatin1Char(' '));
+    EXPECT_EQ(CodedChar(QStringLiteral(",")), QLatin1Char(','));
+    EXPECT_EQ(CodedChar(QStringLiteral("#9")), QLatin1Char('\t'));
+    EXPECT_EQ(CodedChar(QStringLiteral("#13#10")), QLatin1Char('\r'));
+    EXPECT_EQ(CodedChar(QStringLiteral("#0")), QChar(0));
+    EXPECT_EQ(CodedChar(QStringLiteral("#99999999")), QLatin1Char(' '));
+    EXPECT_EQ(CodedChar(QStringLiteral("#")), QLatin1Char('#'));
+    EXPECT_EQ(CodedText(QStringLiteral("#13#10")), QStringLiteral("\r\n"));
+    EXPECT_EQ(CodedText(QStringLiteral("#34")), QStringLiteral("\""));
+    EXPECT_EQ(CodedText(QStringLiteral(";;")), QStringLiteral(";;"));
+    EXPECT_EQ(CodedText(QString()), QString());
 }
 
 TEST_F(DriverTest, DriversOfferedByType)

@@ -23,7 +23,7 @@ inline void PrintTo(const QString& text, std::ostream* out)
 }
 
 // Item builders: a field with its tag and characters, or a Misc step.
-struct ItemSpec
+struct ItemRow
 {
     QString item;
     QString key;
@@ -35,29 +35,29 @@ struct ItemSpec
     int lines = 0;
 };
 
-inline ItemSpec Student(const QString& field, const QString& follow, const QString& enclose = QString())
+inline ItemRow Student(const QString& field, const QString& follow, const QString& enclose = QString())
 {
     return {QStringLiteral("Student Fields:") + field, QStringLiteral("<STUDF:") + field + QLatin1Char('>'),
             follow, enclose};
 }
-inline ItemSpec Misc(const QString& entry, int lines = 0)
+inline ItemRow Misc(const QString& entry, int lines = 0)
 {
-    ItemSpec spec{QStringLiteral("Misc:") + entry};
-    spec.lines = lines;
-    return spec;
+    ItemRow row{QStringLiteral("Misc:") + entry};
+    row.lines = lines;
+    return row;
 }
-inline ItemSpec Scores(const QString& follow)
+inline ItemRow Scores(const QString& follow)
 {
     return {DriverItems::kAllScores, QStringLiteral("<STUDF:All Scores>"), follow};
 }
 
-inline Driver MakeDriver(const std::vector<ItemSpec>& specs,
+inline Driver MakeDriver(const std::vector<ItemRow>& specs,
                          const QString& type = QStringLiteral("IMPORTEXPORT"))
 {
     Driver driver = NewDriver();
     driver.name = QStringLiteral("Test driver");
     driver.type = type;
-    for (const ItemSpec& s : specs) {
+    for (const ItemRow& s : specs) {
         FieldR item = NewItem(driver, s.item, s.key);
         item.useFollow = !s.follow.isEmpty();
         item.follow = s.follow;

@@ -97,7 +97,7 @@ TEST_F(DriverTest, ImportLoopWithoutNextStudentReadsEveryLine)
 // driver of Misc items alone: every one ends.
 TEST_F(DriverTest, MalformedLoopsEnd)
 {
-    const std::vector<std::vector<ItemSpec>> drivers{
+    const std::vector<std::vector<ItemRow>> drivers{
         {Misc("End Loop"), Misc("End Loop"), Student("Name", ",")},
         {Misc("Loop"), Misc("Loop"), Misc("End Loop"), Misc("End Loop")},
         {Misc("Loop"), Misc("Next Exam"), Misc("Next Student"), Misc("End Loop")},

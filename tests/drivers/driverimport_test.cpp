@@ -8,7 +8,7 @@ namespace {
 struct ImportCase
 {
     const char* name;
-    std::vector<ItemSpec> items;
+    std::vector<ItemRow> items;
     QByteArray file;
     QStringList tests; // the class's tests before the import
     QStringList names; // the students' names afterwards
@@ -17,11 +17,11 @@ struct ImportCase
     QStringList values = {};
 };
 
-const std::vector<ItemSpec> kNameScores{Misc("Loop"), Student("Name", ","), Scores(","), Misc("Next Student"),
-                                        Misc("End Loop")};
-const std::vector<ItemSpec> kNameId{Misc("Loop"), Student("Name", ",", "\""),
-                                    Student("ID Number", "#13#10", "\""), Misc("Next Student"),
-                                    Misc("End Loop")};
+const std::vector<ItemRow> kNameScores{Misc("Loop"), Student("Name", ","), Scores(","), Misc("Next Student"),
+                                       Misc("End Loop")};
+const std::vector<ItemRow> kNameId{Misc("Loop"), Student("Name", ",", "\""),
+                                   Student("ID Number", "#13#10", "\""), Misc("Next Student"),
+                                   Misc("End Loop")};
 
 std::vector<ImportCase> Cases()
 {
@@ -72,9 +72,9 @@ std::vector<ImportCase> Cases()
                      "ID Number",
                      {"12", "13"}});
     {
-        ItemSpec name = Student("Name", QString());
+        ItemRow name = Student("Name", QString());
         name.fixed = 5;
-        ItemSpec id = Student("ID Number", QString());
+        ItemRow id = Student("ID Number", QString());
         id.fixed = 4;
         cases.push_back({"fixed_blank_fill",
                          {Misc("Loop"), name, id, Misc("Next Student"), Misc("End Loop")},
@@ -98,7 +98,7 @@ std::vector<ImportCase> Cases()
                          {"0012", "0013"}});
     }
     {
-        ItemSpec name = Student("Name", ",");
+        ItemRow name = Student("Name", ",");
         name.maxSize = 3;
         cases.push_back({"max_size",
                          {Misc("Loop"), name, Scores(","), Misc("Next Student"), Misc("End Loop")},
