@@ -40,6 +40,9 @@ void FolderBar::Rebuild()
     while (count() > 0) {
         QWidget* page = widget(0);
         removeItem(0);
+        // Out of the tool box but still its child until deleted: hidden, so
+        // it is never painted over the new folders' headings.
+        page->hide();
         // A click on this folder may be what changed the class.
         page->deleteLater();
     }
