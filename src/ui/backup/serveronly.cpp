@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "net/backupexchange.h"
 #include "net/interpreters.h"
+#include "net/reply.h"
 #include "ui/backup/backupcommands.h"
 #include "ui/backup/logonform.h"
 #include "ui/backup/progressbox.h"
@@ -90,6 +91,16 @@ void RestoreRetrieved(AppContext& context, const Logon& logon, QWidget* parent)
     Tell(context, report.status ? report.Message() : report.status.Error());
 }
 
+// Whether the reply shows the teacher a message of its own ("SMSG" or a
+// message block), so no general one needs to follow.
+bool ServerToldWhy(const QByteArray& reply)
+{
+    for (const Net::ReplyEvent& event : Net::ParseReply(reply))
+        if (event.kind == Net::ReplyEvent::Kind::Message || event.name == QLatin1String("SMSG"))
+            return true;
+    return false;
+}
+
 // GETRFILE "AUTO" into the transfer folder; true when both files came.
 bool Retrieve(AppContext& context, const Logon& logon, QWidget* parent)
 {
@@ -111,7 +122,7 @@ bool Retrieve(AppContext& context, const Logon& logon, QWidget* parent)
         Tell(context, received.Error());
         session.ProcessExtras(before, parent);
         Tell(context, Net::InterpretAction(before).message);
-        if (!result.body.contains("SMSG"))
+        if (!ServerToldWhy(before))
             Tell(context, QStringLiteral("Could not retrieve data file from server!"));
         return false;
     }

@@ -162,6 +162,9 @@ TEST(ServerOnly, WrongPasswordAtLogonAsksToTryAgain)
     EXPECT_TRUE(retried.prompter.Questions().contains(
         QStringLiteral("Would you like to try again to retrieve data from server?")));
     EXPECT_TRUE(retried.prompter.Messages().contains(QStringLiteral("Did not retrieve file.")));
+    // The server said why; the general message would only repeat it.
+    EXPECT_FALSE(
+        retried.prompter.Messages().contains(QStringLiteral("Could not retrieve data file from server!")));
     EXPECT_EQ(ReadBytes(retried.Path(QStringLiteral("TEST/unit1.tst"))), kUnit);
     EXPECT_EQ(retried.Ctx().Settings().accountPassword, QStringLiteral("PW"));
 
