@@ -86,19 +86,30 @@ std::optional<quint32> FileCrc(const QString& path)
     return quint32(crc);
 }
 
-ReleaseReport ReleaseBackedUpDocuments(AppContext& context, const BuiltBackup& built)
+ReleaseReport ReleaseBackedUpDocuments(AppContext& context, const BuiltBackup& built,
+                                       const ProgressFn& progress)
 {
     ReleaseReport report;
     ArchivedCopies copies(built);
     // A file catalogued twice goes once; its other entries follow it.
     QSet<QString> deleted;
+    int total = 0;
+    for (Category category : kManifestOrder)
+        total += context.Catalogue(category).Count();
+    int done = 0;
+    bool cancelled = false;
     for (Category category : kManifestOrder) {
         FileIoObj& catalogue = context.Catalogue(category);
         CatalogueTransaction transaction(context, category);
         for (int i = catalogue.Count(); i >= 1; --i) {
             const QString path = catalogue.GetEntry(i).fileName;
+            cancelled = cancelled || (progress && !progress(double(done++) / double(total)));
             if (deleted.contains(path)) {
                 transaction.Remove(i);
+                continue;
+            }
+            if (cancelled) {
+                report.kept << path + QStringLiteral(" (the removal was cancelled)");
                 continue;
             }
             if (const QString why = copies.WhyKept(path); !why.isEmpty()) {

@@ -29,8 +29,10 @@ struct ReleaseReport
 // Deletes each catalogued document whose entry in the built archive has the
 // file's present size and CRC-32, and takes it out of the catalogue. Every
 // other document (changed since the archive was built, empty or missing,
-// unreadable) stays, catalogued, and is listed in the report.
-ReleaseReport ReleaseBackedUpDocuments(AppContext& context, const BuiltBackup& built);
+// unreadable) stays, catalogued, and is listed in the report. Cancelling
+// through `progress` keeps every document not yet removed.
+ReleaseReport ReleaseBackedUpDocuments(AppContext& context, const BuiltBackup& built,
+                                       const ProgressFn& progress = {});
 
 // The CRC-32 of a file's bytes; nothing when it cannot be read.
 std::optional<quint32> FileCrc(const QString& path);

@@ -106,6 +106,22 @@ TEST_P(Release, AnArchiveThatCannotBeReadDeletesNothing)
     EXPECT_TRUE(report.kept[0].startsWith(test + QStringLiteral(" (the backup could not be read back")));
 }
 
+TEST_P(Release, CancellingKeepsTheDocumentsNotYetRemoved)
+{
+    const QString first =
+        desk.AddDocument(Category::Test, QStringLiteral("a.tst"), QStringLiteral("A"), "[T]\r\nQ=first\r\n");
+    const QString last =
+        desk.AddDocument(Category::Test, QStringLiteral("b.tst"), QStringLiteral("B"), "[T]\r\nQ=last\r\n");
+    const Backup::BuiltBackup built = Build();
+    int calls = 0;
+    const Backup::ReleaseReport report =
+        Backup::ReleaseBackedUpDocuments(desk.Ctx(), built, [&calls](double) { return ++calls == 1; });
+    EXPECT_FALSE(QFile::exists(last));
+    EXPECT_TRUE(QFile::exists(first));
+    EXPECT_EQ(CatalogueNames(Category::Test), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(report.kept, QStringList{first + QStringLiteral(" (the removal was cancelled)")});
+}
+
 INSTANTIATE_TEST_SUITE_P(Archives, Release,
                          ::testing::Values(ReleaseCase{"Plain", ""}, ReleaseCase{"Aes", "VAULT"}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -278,7 +278,11 @@ bool ConfirmClose(AppContext& context, QWidget* parent)
         return true;
     AutomaticBackup backup = SendAutomaticBackup(context, parent);
     if (backup.confirmed) {
-        const Backup::ReleaseReport released = Backup::ReleaseBackedUpDocuments(context, backup.built);
+        Backup::ReleaseReport released;
+        {
+            ProgressBox progress(QStringLiteral("Removing the documents the server holds...."), parent);
+            released = Backup::ReleaseBackedUpDocuments(context, backup.built, progress.Progress());
+        }
         backup.built.password.clear();
         ClearAccountDetails(settings);
         Save(context);

@@ -185,6 +185,48 @@ TEST(ServerOnly, WrongPasswordAtLogonAsksToTryAgain)
     EXPECT_TRUE(gaveUp.prompter.Texts().isEmpty()) << qPrintable(gaveUp.Messages());
 }
 
+// Turning the mode on stays off unless both backups reached the server.
+struct TurnOnCase
+{
+    const char* name;
+    bool agree;          // "Are you sure you want this option?"
+    bool serverRefuses;  // the account's password was changed elsewhere
+    const char* message; // the last message
+};
+
+class ServerOnlyTurnOn : public ::testing::TestWithParam<TurnOnCase>
+{
+};
+
+TEST_P(ServerOnlyTurnOn, StaysOffUnlessTheBackupsWereSent)
+{
+    const TurnOnCase& c = GetParam();
+    ServerProcess server(Backend::Sqlite);
+    ASSERT_TRUE(server.Error().isEmpty()) << qPrintable(server.Error());
+    ServerDesk desk(server);
+    desk.Register(QStringLiteral("DOUBTER"), QStringLiteral("pw"));
+    const QString test = desk.AddDocument(Category::Test, QStringLiteral("unit.tst"), QStringLiteral("Unit"),
+                                          "[T]\r\nQ=1\r\n");
+    if (c.serverRefuses)
+        desk.Ctx().Settings().accountPassword = QStringLiteral("CHANGED ELSEWHERE");
+    desk.prompter.Then(c.agree).ThenNo(); // no password for the backup
+    EXPECT_FALSE(FeatureDispatch::Of(desk.Ctx()).Run(desk.Ctx(), SaveOnlyToServerRequest{true}).done);
+    EXPECT_FALSE(desk.Ctx().Settings().saveOnlyToServer);
+    EXPECT_FALSE(ServerOnly::AutomaticBackupAllowed(desk.Ctx()));
+    EXPECT_EQ(desk.prompter.Texts().last(), QString::fromLatin1(c.message)) << qPrintable(desk.Messages());
+    EXPECT_TRUE(QFile::exists(test));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ServerOnlyTurnOn,
+    ::testing::Values(TurnOnCase{"TeacherSaysNo", false, false,
+                                 "Are you sure you want this option?  Your data will only be saved on the "
+                                 "server, it will not be saved on this computer."},
+                      TurnOnCase{"ServerRefuses", true, true,
+                                 "The save only to server option has been turned off, since saving a backup "
+                                 "file failed."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The close when the backup does not reach the server: the teacher goes
 // back to the program, or keeps the files and leaves the mode.
 struct FailedClose
