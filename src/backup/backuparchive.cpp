@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <zip.h>
+#include <zlib.h>
 
 namespace Backup {
 
@@ -123,6 +124,8 @@ ArchiveReader::Entry ArchiveReader::EntryAt(int index) const
         entry.size =
             qint64(std::min<zip_uint64_t>(stat.size, zip_uint64_t(std::numeric_limits<qint64>::max())));
     entry.encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+    if (stat.valid & ZIP_STAT_CRC)
+        entry.crc = stat.crc;
     return entry;
 }
 
@@ -199,6 +202,29 @@ ArchiveReader::Extracted ArchiveReader::Extract(int index, const QString& target
     if (!out.commit())
         return {Outcome::Failed, out.errorString()};
     return {Outcome::Done, QString()};
+}
+
+std::optional<quint32> ArchiveReader::ContentCrc(int index)
+{
+    if (const std::optional<quint32> stored = EntryAt(index).crc)
+        return stored;
+    zip_file_t* file = m_zip ? zip_fopen_index(m_zip, zip_uint64_t(index), 0) : nullptr;
+    if (!file) {
+        if (m_zip)
+            zip_error_clear(m_zip);
+        return std::nullopt;
+    }
+    uLong crc = crc32(0L, Z_NULL, 0);
+    std::vector<char> buffer(1 << 16);
+    zip_int64_t got = 0;
+    while ((got = zip_fread(file, buffer.data(), buffer.size())) > 0)
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), uInt(got));
+    const bool complete = got == 0;
+    // Closing checks what the reading could not (the AES authentication code).
+    const bool intact = zip_fclose(file) == 0;
+    if (!complete || !intact)
+        return std::nullopt;
+    return quint32(crc);
 }
 
 } // namespace Backup

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct zip;
@@ -42,6 +43,9 @@ public:
         QString name; // as stored, folders and all
         qint64 size = 0;
         bool encrypted = false;
+        // The CRC-32 of the content when the archive stores one (small
+        // AES entries keep it only inside their encrypted data).
+        std::optional<quint32> crc;
     };
     int EntryCount() const;
     Entry EntryAt(int index) const;
@@ -50,6 +54,10 @@ public:
     int Find(const QString& name) const;
 
     void SetPassword(const QString& password);
+
+    // The CRC-32 of the entry's content: the stored one, else computed by
+    // reading the entry with the password set. Nothing when it cannot be read.
+    std::optional<quint32> ContentCrc(int index);
 
     enum class Outcome { Done, WrongPassword, TooLarge, Cancelled, Failed };
     struct Extracted

@@ -73,13 +73,14 @@ BuiltBackup BuildBackupArchive(AppContext& context, const QString& backupName, c
 
     const QString manifestPath = TransferPath(context, kManifestName);
     TMemIniFile2 manifest(manifestPath, TMemIniFile2::OpenOptions{context.DataFolder(), true});
-    std::vector<ArchiveMember> members = WriteManifest(context, manifest, backupName);
+    built.members = WriteManifest(context, manifest, backupName);
     if (built.status = manifest.SaveAndFree(); !built.status)
         return built;
+    std::vector<ArchiveMember> members = built.members;
     members.insert(members.begin(), ArchiveMember{kManifestName, manifestPath});
 
-    const QString password = AskBackupPassword(context.GetPrompter()).value_or(QString());
-    if (built.status = WriteArchive(built.archivePath, members, password, progress); !built.status)
+    built.password = AskBackupPassword(context.GetPrompter()).value_or(QString());
+    if (built.status = WriteArchive(built.archivePath, members, built.password, progress); !built.status)
         return built;
     built.status = SafeFile::CopyAtomically(manifestPath, built.manifestCopyPath);
     return built;

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 class AppContext;
 class Prompter;
@@ -27,6 +28,10 @@ struct BuiltBackup
     Status status;
     QString archivePath;      // transfer folder + "BACKUP.MKW"
     QString manifestCopyPath; // transfer folder + "BACKUPS.MKW"
+    // The documents archived, each under its manifest name.
+    std::vector<ArchiveMember> members;
+    // The archive's password (empty: none), for reading the archive back.
+    QString password;
 };
 // The manifest, the archive (asking for a password) and the manifest copy.
 BuiltBackup BuildBackupArchive(AppContext& context, const QString& backupName,

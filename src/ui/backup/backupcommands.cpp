@@ -13,6 +13,7 @@
 #include "ui/backup/progressbox.h"
 #include "ui/backup/restoreform.h"
 #include "ui/backup/serverbackupsform.h"
+#include "ui/backup/serveronly.h"
 #include "ui/dispatch/featuredispatch.h"
 #include "ui/online/onlinecommands.h"
 #include "ui/online/onlinesession.h"
@@ -223,4 +224,14 @@ void RegisterBackup(AppContext& context, QWidget*)
         [](AppContext& c, const ListServerBackupsRequest&, QWidget* parent) {
             return Done(BackupCommands::ListServerBackups(c, parent));
         });
+    dispatch.Handle<SaveOnlyToServerRequest>(
+        [](AppContext& c, const SaveOnlyToServerRequest& r, QWidget* parent) {
+            return Done(r.on ? ServerOnly::TurnOn(c, parent) : !ServerOnly::TurnOff(c, parent));
+        });
+    dispatch.Handle<ConfirmCloseRequest>([](AppContext& c, const ConfirmCloseRequest&, QWidget* parent) {
+        return Done(ServerOnly::ConfirmClose(c, parent));
+    });
+    Online::SetServerOnlyStartup(context, [&context](QWidget* parent) {
+        static_cast<void>(ServerOnly::RunStartupRestore(context, parent));
+    });
 }

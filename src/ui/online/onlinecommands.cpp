@@ -61,6 +61,12 @@ struct LinksSlot
 };
 const StateKey<LinksSlot> kMainWindowLinks{"online main window links"};
 
+struct ServerOnlyStartupSlot
+{
+    std::function<void(QWidget*)> step;
+};
+const StateKey<ServerOnlyStartupSlot> kServerOnlyStartup{"online server-only start-up"};
+
 const MainWindowLinks& Links(AppContext& context)
 {
     return context.State(kMainWindowLinks).links;
@@ -325,6 +331,11 @@ void OpenAccountPage(AppContext& context, const QString& page, QWidget* parent)
     OpenInBrowser(context, address);
 }
 
+void SetServerOnlyStartup(AppContext& context, std::function<void(QWidget* parent)> step)
+{
+    context.State(kServerOnlyStartup).step = std::move(step);
+}
+
 void RunOnlineStartup(AppContext& context, QWidget* mainWindow)
 {
     OnlineSession& session = OnlineSession::Of(context);
@@ -338,6 +349,9 @@ void RunOnlineStartup(AppContext& context, QWidget* mainWindow)
         session.ChooseServer();
         ShowRegistration(context, mainWindow);
     }
+    if (settings.saveOnlyToServer)
+        if (const auto& restore = context.State(kServerOnlyStartup).step)
+            restore(mainWindow);
     const Net::PostResult result = session.Post(Net::StartupRequest(settings), Net::PostMode::Direct,
                                                 kSending, mainWindow, OnlineSession::Failures::Quiet);
     if (result.Ok() && !result.body.isEmpty()) {

@@ -34,6 +34,9 @@ bool RetrieveAdministrativeList(AppContext& context, QWidget* parent);
 void OpenAccountPage(AppContext& context, const QString& page, QWidget* parent);
 // The talk with the server once the main window is first shown.
 void RunOnlineStartup(AppContext& context, QWidget* mainWindow);
+// The step of the start-up talk that fetches the teacher's data when it is
+// kept on the server only; it runs after the registration step.
+void SetServerOnlyStartup(AppContext& context, std::function<void(QWidget* parent)> step);
 
 } // namespace Online
 

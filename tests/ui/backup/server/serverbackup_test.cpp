@@ -2,32 +2,14 @@
 // retrieved into another data folder through the server list and the
 // restore dialog.
 
-#include "../backupdesk.h"
-#include "server/serverprocess.h"
+#include "serverdesk.h"
 #include "ui/backup/serverbackupsform.h"
-#include "ui/serverregistration.h"
 
 #include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ServerDesk : BackupDesk
-{
-    explicit ServerDesk(const ServerProcess& server)
-    {
-        Ctx().Settings().mainServer = server.Base();
-        Ctx().Settings().serverChoice = 1;
-        RegisterOnlineCommands(Ctx(), nullptr);
-        OnlineSession::Of(Ctx()).ChooseServer();
-    }
-
-    void Register(const QString& name, const QString& password)
-    {
-        RegisterThroughDialog(Ctx(), prompter, onDialog, name, password);
-    }
-};
 
 TEST(ServerBackup, SentListedAndRestoredOnAnotherComputer)
 {
