@@ -68,7 +68,9 @@ QString CrossWordObject::ReverseText(const QString& text)
 void CrossWordObject::StartGrid(bool wordFindMode)
 {
     m_wordFind = wordFindMode;
-    m_grid.assign(size_t(std::max(m_rows, 0)) * size_t(std::max(m_columns, 0)), kEmpty);
+    m_stride = std::max(m_columns, 0) + 2 * kBorder;
+    m_grid.assign(size_t(std::max(m_rows, 0) + 2 * kBorder) * size_t(m_stride), kEmpty);
+    m_letterCells.clear();
 }
 
 bool CrossWordObject::Inside(int row, int column) const
@@ -78,19 +80,17 @@ bool CrossWordObject::Inside(int row, int column) const
 
 char16_t CrossWordObject::Cell(int row, int column) const
 {
-    return Inside(row, column) ? m_grid[size_t(row - 1) * size_t(m_columns) + size_t(column - 1)] : kEmpty;
-}
-
-bool CrossWordObject::HoldsLetter(int row, int column) const
-{
-    const char16_t cell = Cell(row, column);
-    return cell != kEmpty && cell != kBlocked;
+    return Inside(row, column) ? At(row, column) : kEmpty;
 }
 
 void CrossWordObject::Put(int row, int column, char16_t value)
 {
-    if (Inside(row, column))
-        m_grid[size_t(row - 1) * size_t(m_columns) + size_t(column - 1)] = value;
+    if (!Inside(row, column))
+        return;
+    char16_t& cell = m_grid[Index(row, column)];
+    if (value != kBlocked && (cell == kEmpty || cell == kBlocked))
+        m_letterCells.emplace_back(row, column);
+    cell = value;
 }
 
 // A diagonal word's far end is not checked for letters, so its mark could
@@ -118,17 +118,20 @@ int CrossWordObject::ScoreStraight(const QString& word, int row, int column, boo
     // d: along the word; p: across it.
     const int dr = across ? 0 : 1, dc = across ? 1 : 0;
     const int pr = across ? 1 : 0, pc = across ? 0 : 1;
+    const ptrdiff_t step = across ? 1 : m_stride;
+    const ptrdiff_t side = across ? m_stride : 1;
+    const char16_t* letters = reinterpret_cast<const char16_t*>(word.constData());
+    const char16_t* cell = &m_grid[Index(row, column)];
+    auto letter = [](char16_t value) { return value != kEmpty && value != kBlocked; };
 
     int score = 0;
     int crossings = 0;
-    for (int k = 0; k < length; ++k) {
-        const int r = row + k * dr, c = column + k * dc;
-        const char16_t cell = Cell(r, c);
-        if (cell != kEmpty) {
-            if (cell != word.at(k).unicode())
+    for (int k = 0; k < length; ++k, cell += step) {
+        if (*cell != kEmpty) {
+            if (*cell != letters[k])
                 return -1;
             score += crossings++ == 0 ? kCrossingFirst : kCrossingMore;
-        } else if (HoldsLetter(r - pr, c - pc) || HoldsLetter(r + pr, c + pc)) {
+        } else if (letter(cell[-side]) || letter(cell[side])) {
             score += kSideBonus;
         }
     }
@@ -176,7 +179,7 @@ int CrossWordObject::ScoreDiagonal(const QString& word, int row, int column)
     int crossings = 0;
     for (int k = 0; k < length; ++k) {
         const int r = row + k, c = column + k;
-        const char16_t cell = Cell(r, c);
+        const char16_t cell = At(r, c);
         if (cell != kEmpty) {
             if (cell != word.at(k).unicode())
                 return -1;
@@ -264,6 +267,8 @@ void CrossWordObject::FindCandidates()
                 return std::pair(backward, reversedCode);
             return std::pair(forward, code);
         };
+        if (!m_wordFind && FindCrossing(word, candidate))
+            continue;
         for (int row = 1; row <= m_rows; ++row) {
             for (int column = 1; column <= m_columns; ++column) {
                 const int a = ScoreAcross(word, row, column);
@@ -294,6 +299,60 @@ void CrossWordObject::FindCandidates()
             }
         }
     }
+}
+
+// In a crossword an allowed crossing scores at least 8500 and any other
+// place less than 0, so where a crossing is allowed the best place is one of
+// them: only the starts that lay one of the word's letters on the same
+// letter in the grid are scored. The choice is the one a scan of every cell
+// makes: the highest score, the earliest cell in reading order on a tie,
+// across before down.
+bool CrossWordObject::FindCrossing(const QString& word, Candidate& candidate)
+{
+    const int length = int(word.size());
+    const char16_t* letters = reinterpret_cast<const char16_t*>(word.constData());
+    bool found = false;
+    WordPlacement best;
+    int bestScore = 0;
+    auto better = [&](int score, int row, int column, bool across) {
+        if (!found || score > bestScore)
+            return true;
+        if (score < bestScore)
+            return false;
+        if (row != best.row)
+            return row < best.row;
+        if (column != best.column)
+            return column < best.column;
+        return across && !best.across;
+    };
+    for (const auto& [row, column] : m_letterCells) {
+        const char16_t letter = At(row, column);
+        for (int k = 0; k < length; ++k) {
+            if (letters[k] != letter)
+                continue;
+            if (column - k >= 1) {
+                const int score = ScoreAcross(word, row, column - k);
+                if (score >= kCrossingMore && better(score, row, column - k, true)) {
+                    best = WordPlacement{column - k, row, kAcross, 0, true};
+                    bestScore = score;
+                    found = true;
+                }
+            }
+            if (row - k >= 1) {
+                const int score = ScoreDown(word, row - k, column);
+                if (score >= kCrossingMore && better(score, row - k, column, false)) {
+                    best = WordPlacement{column, row - k, kDown, 0, false};
+                    bestScore = score;
+                    found = true;
+                }
+            }
+        }
+    }
+    if (found) {
+        candidate.placement = best;
+        candidate.score = bestScore;
+    }
+    return found;
 }
 
 int CrossWordObject::ChooseWord()

@@ -103,13 +103,26 @@ public:
 
 private:
     bool Inside(int row, int column) const;
-    bool HoldsLetter(int row, int column) const;
+    // The grid keeps a border of two empty cells on every side, so scoring
+    // reads a neighbour without asking whether it lies inside.
+    static constexpr int kBorder = 2;
+    size_t Index(int row, int column) const
+    {
+        return size_t(row - 1 + kBorder) * size_t(m_stride) + size_t(column - 1 + kBorder);
+    }
+    char16_t At(int row, int column) const { return m_grid[Index(row, column)]; }
+    bool HoldsLetter(int row, int column) const
+    {
+        const char16_t cell = At(row, column);
+        return cell != kEmpty && cell != kBlocked;
+    }
     void Put(int row, int column, char16_t value);
     void Block(int row, int column);
     int ScoreStraight(const QString& word, int row, int column, bool across);
     int CentreBonus(int row, int column) const;
     bool StartTrial(const QStringList& words);
     void FindCandidates();
+    bool FindCrossing(const QString& word, Candidate& candidate);
     int ChooseWord();
     void PlaceNextWord();
 
@@ -118,6 +131,9 @@ private:
     int m_placedCount = 0;
     std::vector<WordPlacement> m_placements;
     std::vector<char16_t> m_grid;
+    int m_stride = 0;
+    // The cells holding a letter, in the order they were written.
+    std::vector<std::pair<int, int>> m_letterCells;
     int m_baseRows = kBaseSize;
     int m_baseColumns = kBaseSize;
     int m_rows = 0;
