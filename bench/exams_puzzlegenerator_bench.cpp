@@ -74,6 +74,7 @@ struct Measure
     int columns = 0;
     int parts = 0;
     double seconds = 0;
+    int trials = 1;
 };
 
 Measure MeasureLayout(const std::vector<Cells>& placed, int words, int side)
@@ -161,6 +162,7 @@ struct OurSide
         questiontype q = Question(wordFind, lists, size, side);
         questiontype first = q;
         Build(first);
+        const int trials = PuzzleGenerator(context).Trials();
         const double seconds = BestOf(kRounds, [&] { Build(q); });
         std::vector<Cells> placed;
         if (!first.CR_CER)
@@ -168,6 +170,7 @@ struct OurSide
                 placed.push_back(CellsOf(p, int(PuzzleWords(first)[p.wordNumber].size()), wordFind));
         Measure m = MeasureLayout(placed, size, wordFind ? side : 0);
         m.seconds = seconds;
+        m.trials = trials;
         return m;
     }
 };
@@ -243,8 +246,9 @@ BENCHMARK_CAPTURE(BM_Generate, WordFind, true)->DenseRange(0, 2)->Unit(benchmark
 
 void PrintRow(const char* side, const Measure& m, bool crossword)
 {
-    std::printf("  %-26s %3d/%-3d %5.1f%%  %2dx%-2d  %5s  %9.4f\n", side, m.placed, m.words, m.density * 100,
-                m.rows, m.columns, crossword ? QByteArray::number(m.parts).constData() : "", m.seconds);
+    std::printf("  %-26s %3d/%-3d %5.1f%%  %2dx%-2d  %5s  %9.4f  %6d\n", side, m.placed, m.words,
+                m.density * 100, m.rows, m.columns, crossword ? QByteArray::number(m.parts).constData() : "",
+                m.seconds, m.trials);
 }
 
 } // namespace
@@ -266,8 +270,8 @@ int main(int argc, char** argv)
         std::printf(
             "\nThe npm peers did not run (scripts/bench exams_puzzlegenerator_bench installs them).\n");
     for (bool wordFind : {false, true}) {
-        std::printf("\n%s   %-24s %7s %6s  %-5s  %5s  %9s\n", wordFind ? "Word find" : "Crossword", "",
-                    "placed", "fill", "grid", wordFind ? "" : "parts", "seconds");
+        std::printf("\n%s   %-24s %7s %6s  %-5s  %5s  %9s  %6s\n", wordFind ? "Word find" : "Crossword", "",
+                    "placed", "fill", "grid", wordFind ? "" : "parts", "seconds", "trials");
         for (size_t i = 0; i < lists.sizes.size(); ++i) {
             const int size = lists.sizes[i];
             const int side = lists.wordFindSides.at(i);

@@ -73,11 +73,6 @@ void CrossWordObject::StartGrid(bool wordFindMode)
     m_letterCells.clear();
 }
 
-bool CrossWordObject::Inside(int row, int column) const
-{
-    return row >= 1 && row <= m_rows && column >= 1 && column <= m_columns;
-}
-
 char16_t CrossWordObject::Cell(int row, int column) const
 {
     return Inside(row, column) ? At(row, column) : kEmpty;
@@ -126,17 +121,20 @@ int CrossWordObject::ScoreStraight(const QString& word, int row, int column, boo
 
     int score = 0;
     int crossings = 0;
-    for (int k = 0; k < length; ++k, cell += step) {
-        if (*cell != kEmpty) {
-            if (*cell != letters[k])
-                return -1;
-            score += crossings++ == 0 ? kCrossingFirst : kCrossingMore;
-        } else if (letter(cell[-side]) || letter(cell[side])) {
-            score += kSideBonus;
+    // On an empty grid nothing is crossed, touched or run into.
+    if (!m_letterCells.empty()) {
+        for (int k = 0; k < length; ++k, cell += step) {
+            if (*cell != kEmpty) {
+                if (*cell != letters[k])
+                    return -1;
+                score += crossings++ == 0 ? kCrossingFirst : kCrossingMore;
+            } else if (letter(cell[-side]) || letter(cell[side])) {
+                score += kSideBonus;
+            }
         }
+        if (HoldsLetter(row - dr, column - dc) || HoldsLetter(row + length * dr, column + length * dc))
+            return -1;
     }
-    if (HoldsLetter(row - dr, column - dc) || HoldsLetter(row + length * dr, column + length * dc))
-        return -1;
     if (score == 0 && (across || !m_wordFind))
         score = CentreBonus(row, column);
     if (m_wordFind)
@@ -175,6 +173,8 @@ int CrossWordObject::ScoreDiagonal(const QString& word, int row, int column)
     const int length = int(word.size());
     if (!Inside(row, column) || row + length > m_rows || column + length - 1 > m_columns)
         return -1;
+    if (m_letterCells.empty())
+        return 0;
     int score = 0;
     int crossings = 0;
     for (int k = 0; k < length; ++k) {

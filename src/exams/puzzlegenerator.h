@@ -102,7 +102,10 @@ public:
     static QString ReverseText(const QString& text);
 
 private:
-    bool Inside(int row, int column) const;
+    bool Inside(int row, int column) const
+    {
+        return row >= 1 && row <= m_rows && column >= 1 && column <= m_columns;
+    }
     // The grid keeps a border of two empty cells on every side, so scoring
     // reads a neighbour without asking whether it lies inside.
     static constexpr int kBorder = 2;
