@@ -71,6 +71,7 @@ void CrossWordObject::StartGrid(bool wordFindMode)
     m_stride = std::max(m_columns, 0) + 2 * kBorder;
     m_grid.assign(size_t(std::max(m_rows, 0) + 2 * kBorder) * size_t(m_stride), kEmpty);
     m_letterCells.clear();
+    m_writes.clear();
 }
 
 char16_t CrossWordObject::Cell(int row, int column) const
@@ -241,118 +242,84 @@ bool CrossWordObject::WriteDiagonal(const QString& word, int row, int column)
 void CrossWordObject::FindCandidates()
 {
     m_candidates.assign(size_t(m_remainingWords.size()), Candidate{});
+    m_pending.assign(size_t(m_remainingWords.size()), false);
     for (int i = 0; i < int(m_remainingWords.size()); ++i) {
-        const QString& word = m_remainingWords.at(i);
-        const QString reversed = ReverseText(word);
-        Candidate& candidate = m_candidates[size_t(i)];
-        candidate.placement.column = -1;
-        candidate.placement.row = -1;
-        candidate.score = -1;
-        int best = -9999;
-        // A choice (score, code) is lowered when it crosses nothing, then
-        // taken when it beats the best so far; ties keep the earlier one.
-        auto consider = [&](int score, int code, bool across, int row, int column) {
-            if (score < kCrossingMore)
-                score -= kUncrossedPenalty;
-            if (score > best) {
-                candidate.placement = WordPlacement{column, row, code, 0, across};
-                candidate.score = score;
-                best = score;
-            }
-        };
-        // Forward or reversed: the reversal wins when higher, and a tie is
-        // settled by a coin.
-        auto pick = [&](int forward, int backward, int code, int reversedCode) {
-            if (backward > forward || (backward == forward && m_context.Random(2) == 1))
-                return std::pair(backward, reversedCode);
-            return std::pair(forward, code);
-        };
-        if (!m_wordFind && FindCrossing(word, candidate))
-            continue;
-        for (int row = 1; row <= m_rows; ++row) {
-            for (int column = 1; column <= m_columns; ++column) {
-                const int a = ScoreAcross(word, row, column);
-                const int v = ScoreDown(word, row, column);
-                if (m_wordFind) {
-                    const int g = ScoreDiagonal(word, row, column);
-                    const int ar = ScoreAcross(reversed, row, column);
-                    const int vr = ScoreDown(reversed, row, column);
-                    const int gr = ScoreDiagonal(reversed, row, column);
-                    if (g >= 0 && g > best) {
-                        const auto [score, code] = pick(g, gr, kDiagonal, kDiagonalReversed);
-                        consider(score, code, true, row, column);
-                    }
-                    if (a >= 0 && a > best) {
-                        const auto [score, code] = pick(a, ar, kAcross, kAcrossReversed);
-                        consider(score, code, true, row, column);
-                    }
-                    if (v >= 0 && v > best) {
-                        const auto [score, code] = pick(v, vr, kDown, kDownReversed);
-                        consider(score, code, false, row, column);
-                    }
-                } else {
-                    if (a >= 0 && a > best)
-                        consider(a, kAcross, true, row, column);
-                    if (v >= 0 && v > best)
-                        consider(v, kDown, false, row, column);
-                }
-            }
-        }
+        // A crossword word that crosses nothing is looked at cell by cell only
+        // when its place is wanted: no random draw depends on it, and a word
+        // that crosses beats it whenever the best is chosen.
+        if (m_wordFind)
+            ScanEveryCell(i);
+        else if (!FindCrossing(m_remainingWords.at(i), m_remainingNumbers[size_t(i)],
+                               m_candidates[size_t(i)]))
+            m_pending[size_t(i)] = true;
     }
 }
 
-// In a crossword an allowed crossing scores at least 8500 and any other
-// place less than 0, so where a crossing is allowed the best place is one of
-// them: only the starts that lay one of the word's letters on the same
-// letter in the grid are scored. The choice is the one a scan of every cell
-// makes: the highest score, the earliest cell in reading order on a tie,
-// across before down.
-bool CrossWordObject::FindCrossing(const QString& word, Candidate& candidate)
+const CrossWordObject::Candidate& CrossWordObject::CandidateOf(int i)
 {
-    const int length = int(word.size());
-    const char16_t* letters = reinterpret_cast<const char16_t*>(word.constData());
-    bool found = false;
-    WordPlacement best;
-    int bestScore = 0;
-    auto better = [&](int score, int row, int column, bool across) {
-        if (!found || score > bestScore)
-            return true;
-        if (score < bestScore)
-            return false;
-        if (row != best.row)
-            return row < best.row;
-        if (column != best.column)
-            return column < best.column;
-        return across && !best.across;
+    if (m_pending[size_t(i)]) {
+        m_pending[size_t(i)] = false;
+        ScanEveryCell(i);
+    }
+    return m_candidates[size_t(i)];
+}
+
+void CrossWordObject::ScanEveryCell(int i)
+{
+    const QString& word = m_remainingWords.at(i);
+    const QString reversed = m_wordFind ? ReverseText(word) : QString();
+    Candidate& candidate = m_candidates[size_t(i)];
+    candidate.placement.column = -1;
+    candidate.placement.row = -1;
+    candidate.score = -1;
+    int best = -9999;
+    // A choice (score, code) is lowered when it crosses nothing, then
+    // taken when it beats the best so far; ties keep the earlier one.
+    auto consider = [&](int score, int code, bool across, int row, int column) {
+        if (score < kCrossingMore)
+            score -= kUncrossedPenalty;
+        if (score > best) {
+            candidate.placement = WordPlacement{column, row, code, 0, across};
+            candidate.score = score;
+            best = score;
+        }
     };
-    for (const auto& [row, column] : m_letterCells) {
-        const char16_t letter = At(row, column);
-        for (int k = 0; k < length; ++k) {
-            if (letters[k] != letter)
-                continue;
-            if (column - k >= 1) {
-                const int score = ScoreAcross(word, row, column - k);
-                if (score >= kCrossingMore && better(score, row, column - k, true)) {
-                    best = WordPlacement{column - k, row, kAcross, 0, true};
-                    bestScore = score;
-                    found = true;
+    // Forward or reversed: the reversal wins when higher, and a tie is
+    // settled by a coin.
+    auto pick = [&](int forward, int backward, int code, int reversedCode) {
+        if (backward > forward || (backward == forward && m_context.Random(2) == 1))
+            return std::pair(backward, reversedCode);
+        return std::pair(forward, code);
+    };
+    for (int row = 1; row <= m_rows; ++row) {
+        for (int column = 1; column <= m_columns; ++column) {
+            const int a = ScoreAcross(word, row, column);
+            const int v = ScoreDown(word, row, column);
+            if (m_wordFind) {
+                const int g = ScoreDiagonal(word, row, column);
+                const int ar = ScoreAcross(reversed, row, column);
+                const int vr = ScoreDown(reversed, row, column);
+                const int gr = ScoreDiagonal(reversed, row, column);
+                if (g >= 0 && g > best) {
+                    const auto [score, code] = pick(g, gr, kDiagonal, kDiagonalReversed);
+                    consider(score, code, true, row, column);
                 }
-            }
-            if (row - k >= 1) {
-                const int score = ScoreDown(word, row - k, column);
-                if (score >= kCrossingMore && better(score, row - k, column, false)) {
-                    best = WordPlacement{column, row - k, kDown, 0, false};
-                    bestScore = score;
-                    found = true;
+                if (a >= 0 && a > best) {
+                    const auto [score, code] = pick(a, ar, kAcross, kAcrossReversed);
+                    consider(score, code, true, row, column);
                 }
+                if (v >= 0 && v > best) {
+                    const auto [score, code] = pick(v, vr, kDown, kDownReversed);
+                    consider(score, code, false, row, column);
+                }
+            } else {
+                if (a >= 0 && a > best)
+                    consider(a, kAcross, true, row, column);
+                if (v >= 0 && v > best)
+                    consider(v, kDown, false, row, column);
             }
         }
     }
-    if (found) {
-        candidate.placement = best;
-        candidate.score = bestScore;
-    }
-    return found;
 }
 
 int CrossWordObject::ChooseWord()
@@ -371,10 +338,17 @@ int CrossWordObject::ChooseWord()
                 chosen = k;
         return chosen;
     }
-    int chosen = 0;
-    for (int k = 1; k < n; ++k)
-        if (m_candidates[size_t(k)].score > m_candidates[size_t(chosen)].score)
+    // Words still to be looked at cell by cell score below any crossing.
+    const bool crossing = std::any_of(m_candidates.begin(), m_candidates.end(),
+                                      [](const Candidate& c) { return c.score >= kCrossingMore; });
+    int chosen = -1;
+    for (int k = 0; k < n; ++k) {
+        if (crossing && m_pending[size_t(k)])
+            continue;
+        const int score = CandidateOf(k).score;
+        if (chosen < 0 || score > m_candidates[size_t(chosen)].score)
             chosen = k;
+    }
     return chosen;
 }
 
@@ -383,10 +357,10 @@ void CrossWordObject::PlaceNextWord()
     m_placements.emplace_back();
     FindCandidates();
     const int k = ChooseWord();
+    const Candidate candidate = CandidateOf(k);
     const QString word = m_remainingWords.takeAt(k);
     const int number = m_remainingNumbers[size_t(k)];
     m_remainingNumbers.erase(m_remainingNumbers.begin() + k);
-    const Candidate candidate = m_candidates[size_t(k)];
     ++m_placedCount;
     if (candidate.placement.row == -1) {
         ++m_failureCounts[size_t(number)];
@@ -404,10 +378,14 @@ void CrossWordObject::PlaceNextWord()
         WriteDiagonal(written, placement.row, placement.column);
     } else if (placement.across) {
         ++m_acrossCount;
+        const size_t first = m_letterCells.size();
         WriteAcross(written, placement.row, placement.column);
+        NoteWrite(placement, int(written.size()), first);
     } else {
         ++m_downCount;
+        const size_t first = m_letterCells.size();
         WriteDown(written, placement.row, placement.column);
+        NoteWrite(placement, int(written.size()), first);
     }
 }
 
@@ -419,6 +397,7 @@ bool CrossWordObject::StartTrial(const QStringList& words)
     m_placedCount = 0;
     m_remainingWords.clear();
     m_remainingNumbers.clear();
+    m_crossings.assign(size_t(words.size()) + 1, CrossingCache{});
     for (int i = 0; i < int(words.size()); ++i) {
         m_remainingWords.append(UpperAscii(words.at(i)));
         m_remainingNumbers.push_back(i + 1);

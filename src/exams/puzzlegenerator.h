@@ -125,7 +125,12 @@ private:
     int CentreBonus(int row, int column) const;
     bool StartTrial(const QStringList& words);
     void FindCandidates();
-    bool FindCrossing(const QString& word, Candidate& candidate);
+    void ScanEveryCell(int i);
+    // The candidate of remaining word i, looked for cell by cell first if
+    // that was put off.
+    const Candidate& CandidateOf(int i);
+    bool FindCrossing(const QString& word, int number, Candidate& candidate);
+    void NoteWrite(const WordPlacement& placement, int length, size_t firstLetter);
     int ChooseWord();
     void PlaceNextWord();
 
@@ -137,6 +142,33 @@ private:
     int m_stride = 0;
     // The cells holding a letter, in the order they were written.
     std::vector<std::pair<int, int>> m_letterCells;
+
+    // What a crossword trial keeps so that a word's crossings are not
+    // looked for afresh at every placement.
+    struct Crossing
+    {
+        int row = 0;
+        int column = 0;
+        bool across = true;
+        int score = -1;
+    };
+    // A word's places that cross a letter in the grid, with their scores as
+    // of the first `writesSeen` words written.
+    struct CrossingCache
+    {
+        std::vector<Crossing> places;
+        std::vector<char> known; // by start cell and direction
+        size_t writesSeen = 0;
+    };
+    // One word written: the cells it changed (its letters and end marks)
+    // and the range of its new letters in m_letterCells.
+    struct Write
+    {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        size_t firstLetter = 0, endLetter = 0;
+    };
+    std::vector<Write> m_writes;
+    std::vector<CrossingCache> m_crossings; // by word number
     int m_baseRows = kBaseSize;
     int m_baseColumns = kBaseSize;
     int m_rows = 0;
@@ -145,6 +177,7 @@ private:
     QStringList m_remainingWords;
     std::vector<int> m_remainingNumbers;
     std::vector<Candidate> m_candidates;
+    std::vector<bool> m_pending;      // by list position: not looked for yet
     std::vector<int> m_failureCounts; // by word number
     int m_diagonalCount = 0;
     int m_acrossCount = 0;
