@@ -12,6 +12,7 @@
 // clues. All 35 go to one soffice run, as a teacher's batch would.
 
 #include "common/besttime.h"
+#include "common/officepeer.h"
 #include "core/appcontext.h"
 #include "core/scriptedprompter.h"
 #include "examlayout/missingpuzzles.h"
@@ -26,7 +27,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,14 +34,11 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextTable>
-#include <QUrl>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <sys/resource.h>
@@ -245,9 +242,6 @@ QString ExamRtf(const testtype& test, const QString& student)
 // a negative number when it could not run.
 double LibreOfficeSeconds(ClassSet& set)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        return -1;
     testtype& test = set.document.Test();
     (void)BuildMissingPuzzles(set.context, test, 8.5 * 96);
     QDir().mkpath(set.dir.filePath(QStringLiteral("rtf")));
@@ -260,27 +254,8 @@ double LibreOfficeSeconds(ClassSet& set)
         out.write(ExamRtf(test, QStringLiteral("Student %1").arg(i)).toLatin1());
         inputs << path;
     }
-    // LibreOffice gets a profile of its own, made by a first small
-    // conversion that is not timed, so that only the conversion is measured.
-    const QString profile = QStringLiteral("-env:UserInstallation=") +
-                            QUrl::fromLocalFile(set.dir.filePath(QStringLiteral("lo-profile"))).toString();
     const QString outDir = set.dir.filePath(QStringLiteral("lo"));
-    const auto convert = [&](const QStringList& files) {
-        QProcess process;
-        process.start(soffice,
-                      QStringList{profile, "--headless", "--convert-to", "pdf", "--outdir", outDir} + files);
-        process.waitForFinished(-1);
-    };
-    const QString warmUp = set.dir.filePath(QStringLiteral("warmup.rtf"));
-    QFile small(warmUp);
-    small.open(QIODevice::WriteOnly);
-    small.write("{\\rtf1\\ansi warm up}");
-    small.close();
-    convert({warmUp});
-    QElapsedTimer timer;
-    timer.start();
-    convert(inputs);
-    const double seconds = timer.elapsed() / 1e3;
+    const double seconds = LibreOfficeToPdf(set.dir.path(), inputs, outDir);
     for (int i = 1; i <= kExams; ++i)
         if (!QFile::exists(outDir + QStringLiteral("/exam%1.pdf").arg(i, 2, 10, QLatin1Char('0'))))
             return -1;
