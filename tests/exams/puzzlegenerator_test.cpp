@@ -260,8 +260,9 @@ TEST(CrossWordGenerator, ReverseText)
 }
 
 // The crossword search looks among a word's crossings and keeps them from
-// one placement to the next; the layouts it makes must be those of the
-// plain search that scores every cell, kept in the fixture.
+// one placement to the next, and scoring reads a bordered grid; the layouts
+// must be those of the plain search that scores every cell, kept in the
+// fixture for crosswords and word finds.
 TEST(CrossWordGenerator, FixedSeedsGiveThePlainSearchLayouts)
 {
     QFile file(QStringLiteral(MW_TEST_DATA_DIR "/exams/crosswordlayouts.txt"));
@@ -277,16 +278,17 @@ TEST(CrossWordGenerator, FixedSeedsGiveThePlainSearchLayouts)
             continue;
         }
         const QStringList head = line.section(QLatin1Char(':'), 0, 0).split(QLatin1Char(' '));
-        ASSERT_EQ(head.size(), 4);
-        const int size = head[0].toInt(), columns = head[1].toInt(), seed = head[2].toInt();
-        SCOPED_TRACE(line.left(12).toStdString());
+        ASSERT_EQ(head.size(), 5);
+        const bool wordFind = head[0] == QStringLiteral("find");
+        const int size = head[1].toInt(), columns = head[2].toInt(), seed = head[3].toInt();
+        SCOPED_TRACE(line.left(20).toStdString());
         TestDataFolder folder;
         folder.Ctx().SeedRandom(quint64(seed));
         CrossWordObject g(folder.Ctx());
         g.Init();
-        g.SetGridSize(25, columns);
-        ASSERT_TRUE(g.Generate(false, all.mid(seed % 3, size)));
-        EXPECT_EQ(g.Trials(), head[3].toInt());
+        g.SetGridSize(wordFind ? columns : 25, columns);
+        ASSERT_TRUE(g.Generate(wordFind, all.mid(seed % 3, size)));
+        EXPECT_EQ(g.Trials(), head[4].toInt());
         QString placements;
         for (const WordPlacement& p : g.Placements())
             placements +=
@@ -294,5 +296,5 @@ TEST(CrossWordGenerator, FixedSeedsGiveThePlainSearchLayouts)
         EXPECT_EQ(placements, line.section(QLatin1Char(':'), 1));
         ++checked;
     }
-    EXPECT_EQ(checked, 13);
+    EXPECT_EQ(checked, 17);
 }
