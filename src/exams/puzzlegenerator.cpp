@@ -3,6 +3,7 @@
 #include "core/appcontext.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 namespace {
@@ -72,6 +73,14 @@ void CrossWordObject::StartGrid(bool wordFindMode)
     m_grid.assign(size_t(std::max(m_rows, 0) + 2 * kBorder) * size_t(m_stride), kEmpty);
     m_letterCells.clear();
     m_writes.clear();
+    m_masks = m_rows >= 0 && m_columns >= 0 && m_rows <= kMaskedSide && m_columns <= kMaskedSide;
+    if (m_masks) {
+        m_rowLetters.assign(size_t(m_rows) + 3, 0);
+        m_rowFilled.assign(size_t(m_rows) + 3, 0);
+        m_columnLetters.assign(size_t(m_columns) + 3, 0);
+        m_columnFilled.assign(size_t(m_columns) + 3, 0);
+        m_diagonalFilled.assign(size_t(m_rows) + size_t(m_columns) + 1, 0);
+    }
 }
 
 char16_t CrossWordObject::Cell(int row, int column) const
@@ -87,6 +96,34 @@ void CrossWordObject::Put(int row, int column, char16_t value)
     if (value != kBlocked && (cell == kEmpty || cell == kBlocked))
         m_letterCells.emplace_back(row, column);
     cell = value;
+    if (m_masks && value != kEmpty) {
+        const quint64 columnBit = quint64(1) << (column - 1), rowBit = quint64(1) << (row - 1);
+        m_rowFilled[size_t(row) + 1] |= columnBit;
+        m_columnFilled[size_t(column) + 1] |= rowBit;
+        m_diagonalFilled[size_t(column - row + m_rows)] |= rowBit;
+        if (value != kBlocked) {
+            m_rowLetters[size_t(row) + 1] |= columnBit;
+            m_columnLetters[size_t(column) + 1] |= rowBit;
+        }
+    }
+}
+
+// The span's filled cells must hold the word's letters (each a crossing);
+// each empty one beside a letter in `besides` earns the side bonus. Bits
+// count from `first` (the span's first cell) along the line.
+int CrossWordObject::ScoreSpan(const char16_t* letters, int length, int first, quint64 filled,
+                               quint64 besides, const char16_t* cells, ptrdiff_t step) const
+{
+    const quint64 span = ((quint64(1) << length) - 1) << (first - 1);
+    int score = 0;
+    int crossings = 0;
+    for (quint64 crossed = filled & span; crossed; crossed &= crossed - 1) {
+        const int k = std::countr_zero(crossed) - (first - 1);
+        if (cells[k * step] != letters[k])
+            return -1;
+        score += crossings++ == 0 ? kCrossingFirst : kCrossingMore;
+    }
+    return score + kSideBonus * std::popcount(besides & span & ~filled);
 }
 
 // A diagonal word's far end is not checked for letters, so its mark could
@@ -123,7 +160,17 @@ int CrossWordObject::ScoreStraight(const QString& word, int row, int column, boo
     int score = 0;
     int crossings = 0;
     // On an empty grid nothing is crossed, touched or run into.
-    if (!m_letterCells.empty()) {
+    if (!m_letterCells.empty() && m_masks) {
+        const quint64 filled = across ? m_rowFilled[size_t(row) + 1] : m_columnFilled[size_t(column) + 1];
+        const quint64 besides = across
+                                    ? m_rowLetters[size_t(row)] | m_rowLetters[size_t(row) + 2]
+                                    : m_columnLetters[size_t(column)] | m_columnLetters[size_t(column) + 2];
+        score = ScoreSpan(letters, length, across ? column : row, filled, besides, cell, step);
+        if (score < 0)
+            return -1;
+        if (HoldsLetter(row - dr, column - dc) || HoldsLetter(row + length * dr, column + length * dc))
+            return -1;
+    } else if (!m_letterCells.empty()) {
         for (int k = 0; k < length; ++k, cell += step) {
             if (*cell != kEmpty) {
                 if (*cell != letters[k])
@@ -178,15 +225,26 @@ int CrossWordObject::ScoreDiagonal(const QString& word, int row, int column)
         return 0;
     int score = 0;
     int crossings = 0;
-    for (int k = 0; k < length; ++k) {
-        const int r = row + k, c = column + k;
-        const char16_t cell = At(r, c);
-        if (cell != kEmpty) {
-            if (cell != word.at(k).unicode())
-                return -1;
-            score += crossings++ == 0 ? kCrossingFirst : kCrossingMore;
-        } else if (HoldsLetter(r, column - 1) || HoldsLetter(r, column + 1)) {
-            score += kSideBonus;
+    if (m_masks) {
+        // Along a diagonal the bits count rows; the side bonus looks at the
+        // columns beside the start column.
+        const quint64 filled = m_diagonalFilled[size_t(column - row + m_rows)];
+        const quint64 besides = m_columnLetters[size_t(column)] | m_columnLetters[size_t(column) + 2];
+        score = ScoreSpan(reinterpret_cast<const char16_t*>(word.constData()), length, row, filled, besides,
+                          &m_grid[Index(row, column)], m_stride + 1);
+        if (score < 0)
+            return -1;
+    } else {
+        for (int k = 0; k < length; ++k) {
+            const int r = row + k, c = column + k;
+            const char16_t cell = At(r, c);
+            if (cell != kEmpty) {
+                if (cell != word.at(k).unicode())
+                    return -1;
+                score += crossings++ == 0 ? kCrossingFirst : kCrossingMore;
+            } else if (HoldsLetter(r, column - 1) || HoldsLetter(r, column + 1)) {
+                score += kSideBonus;
+            }
         }
     }
     if (HoldsLetter(row - 1, column) || HoldsLetter(row + length, column) ||

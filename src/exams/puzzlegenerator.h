@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -122,6 +123,8 @@ private:
     void Put(int row, int column, char16_t value);
     void Block(int row, int column);
     int ScoreStraight(const QString& word, int row, int column, bool across);
+    int ScoreSpan(const char16_t* letters, int length, int first, quint64 filled, quint64 besides,
+                  const char16_t* cells, ptrdiff_t step) const;
     int CentreBonus(int row, int column) const;
     bool StartTrial(const QStringList& words);
     void FindCandidates();
@@ -168,6 +171,18 @@ private:
         size_t firstLetter = 0, endLetter = 0;
     };
     std::vector<Write> m_writes;
+
+    // Per row, column and diagonal (down to the right), one bit per cell:
+    // which cells hold a letter, and which are filled (a letter or a mark),
+    // so that scoring a span takes a few bit operations. Used while neither
+    // side of the grid is longer than a mask.
+    static constexpr int kMaskedSide = 62;
+    bool m_masks = false;
+    std::vector<quint64> m_rowLetters;      // [row + 1], bit column - 1
+    std::vector<quint64> m_rowFilled;       // [row + 1], bit column - 1
+    std::vector<quint64> m_columnLetters;   // [column + 1], bit row - 1
+    std::vector<quint64> m_columnFilled;    // [column + 1], bit row - 1
+    std::vector<quint64> m_diagonalFilled;  // [column - row + rows], bit row - 1
     std::vector<CrossingCache> m_crossings; // by word number
     int m_baseRows = kBaseSize;
     int m_baseColumns = kBaseSize;
