@@ -7,6 +7,7 @@
 // pages (resident memory after page 100 and after page 500).
 
 #include "common/besttime.h"
+#include "common/officepeer.h"
 #include "core/appcontext.h"
 #include "core/inidocument.h"
 #include "core/scriptedprompter.h"
@@ -17,16 +18,12 @@
 #include "reports/reportobject.h"
 #include "reports/reportrenderer.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -212,36 +209,16 @@ int main(int argc, char** argv)
     std::printf("Resident memory at page 100:    %8ld kB, at page 500: %ld kB (%+.1f %%)\n", rssAt100,
                 rssAt500, rssAt100 > 0 ? 100.0 * double(rssAt500 - rssAt100) / double(rssAt100) : 0.0);
 
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty()) {
-        std::printf("LibreOffice (soffice) is not installed: its conversion was not run.\n");
-        return 0;
-    }
     const QString htmlPath = s.dir.filePath(QStringLiteral("cards.html"));
     QFile out(htmlPath);
     out.open(QIODevice::WriteOnly);
     out.write(html.toUtf8());
     out.close();
-    // LibreOffice gets a profile of its own, made by a first small
-    // conversion that is not timed, so that only the conversion is measured.
-    const QString profile = QStringLiteral("-env:UserInstallation=") +
-                            QUrl::fromLocalFile(s.dir.filePath(QStringLiteral("lo-profile"))).toString();
-    const auto convert = [&](const QString& input) {
-        QProcess process;
-        process.start(
-            soffice, {profile, "--headless", "--convert-to", "pdf", "--outdir", s.dir.filePath("lo"), input});
-        process.waitForFinished(-1);
-    };
-    const QString warmUp = s.dir.filePath(QStringLiteral("warmup.html"));
-    QFile small(warmUp);
-    small.open(QIODevice::WriteOnly);
-    small.write("<html><body>warm up</body></html>");
-    small.close();
-    convert(warmUp);
-    QElapsedTimer timer;
-    timer.start();
-    convert(htmlPath);
-    const double office = timer.elapsed() / 1e3;
+    const double office = LibreOfficeToPdf(s.dir.path(), {htmlPath}, s.dir.filePath(QStringLiteral("lo")));
+    if (office < 0) {
+        std::printf("LibreOffice (soffice) is not installed: its conversion was not run.\n");
+        return 0;
+    }
     if (!QFile::exists(s.dir.filePath(QStringLiteral("lo/cards.pdf")))) {
         std::printf("LibreOffice wrote no PDF: its time is not compared.\n");
         return 0;

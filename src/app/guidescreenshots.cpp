@@ -191,9 +191,19 @@ bool TakePuzzleScreenshots(AppContext& context, QWidget& mainWindow, const QStri
         Settle();
         const char* const names[] = {"test-editor-crossword.png", "test-editor-word-find.png"};
         for (int q = 1; saved && q <= 2; ++q) {
-            const ItemPlace place = editor->Layout()->ItemRect(LayoutItem::Question(s, q));
-            if (place.page >= 0)
-                editor->View()->EnsureVisible(place.page, place.rect);
+            // The grid may start a page after its question's first line: the
+            // picture shows the question's part on the grid's page.
+            const LayoutItem item = LayoutItem::Question(s, q);
+            int page = -1;
+            QRectF shown;
+            for (const LayoutElement& e : editor->Layout()->Elements())
+                if (e.item == item && e.role == ElementRole::PuzzleCell && page < 0)
+                    page = e.page;
+            for (const LayoutElement& e : editor->Layout()->Elements())
+                if (e.item == item && e.page == page)
+                    shown = shown.united(e.rect);
+            if (page >= 0)
+                editor->View()->EnsureVisible(page, shown.adjusted(0, -8, 0, 0));
             saved = SavePicture(*editor, QDir(folder).filePath(QLatin1String(names[q - 1])));
         }
         editor->close();

@@ -53,10 +53,10 @@ struct ItemPlace
 // first question or a question block that does not fit on the rest of the
 // page, starts a new page, except within the first five lines of a page.
 //
-// Crosswords and word finds are drawn from their stored layouts; building a
-// missing one (BuildPuzzle with PuzzleCellSize and PuzzlePageColumns) is the
+// Crosswords and word finds are drawn from their stored layouts; building
+// the missing ones (BuildMissingPuzzles, for the same page width) is the
 // caller's step before laying out, since the layout never changes the test.
-// Until then the puzzle's place shows a placeholder of its size.
+// A puzzle still without one shows a placeholder of its size.
 //
 // The layout copies what it needs; the test may change or go afterwards
 // (build a new layout to see the change). The selection starts as the

@@ -3,6 +3,7 @@
 #include "core/appcontext.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 namespace {
@@ -68,29 +69,61 @@ QString CrossWordObject::ReverseText(const QString& text)
 void CrossWordObject::StartGrid(bool wordFindMode)
 {
     m_wordFind = wordFindMode;
-    m_grid.assign(size_t(std::max(m_rows, 0)) * size_t(std::max(m_columns, 0)), kEmpty);
-}
-
-bool CrossWordObject::Inside(int row, int column) const
-{
-    return row >= 1 && row <= m_rows && column >= 1 && column <= m_columns;
+    m_stride = std::max(m_columns, 0) + 2 * kBorder;
+    m_grid.assign(size_t(std::max(m_rows, 0) + 2 * kBorder) * size_t(m_stride), kEmpty);
+    m_letterCells.clear();
+    m_writes.clear();
+    m_masks = m_rows >= 0 && m_columns >= 0 && m_rows <= kMaskedSide && m_columns <= kMaskedSide;
+    if (m_masks) {
+        m_rowLetters.assign(size_t(m_rows) + 3, 0);
+        m_rowFilled.assign(size_t(m_rows) + 3, 0);
+        m_columnLetters.assign(size_t(m_columns) + 3, 0);
+        m_columnFilled.assign(size_t(m_columns) + 3, 0);
+        m_diagonalFilled.assign(size_t(m_rows) + size_t(m_columns) + 1, 0);
+    }
 }
 
 char16_t CrossWordObject::Cell(int row, int column) const
 {
-    return Inside(row, column) ? m_grid[size_t(row - 1) * size_t(m_columns) + size_t(column - 1)] : kEmpty;
-}
-
-bool CrossWordObject::HoldsLetter(int row, int column) const
-{
-    const char16_t cell = Cell(row, column);
-    return cell != kEmpty && cell != kBlocked;
+    return Inside(row, column) ? At(row, column) : kEmpty;
 }
 
 void CrossWordObject::Put(int row, int column, char16_t value)
 {
-    if (Inside(row, column))
-        m_grid[size_t(row - 1) * size_t(m_columns) + size_t(column - 1)] = value;
+    if (!Inside(row, column))
+        return;
+    char16_t& cell = m_grid[Index(row, column)];
+    if (value != kBlocked && (cell == kEmpty || cell == kBlocked))
+        m_letterCells.emplace_back(row, column);
+    cell = value;
+    if (m_masks && value != kEmpty) {
+        const quint64 columnBit = quint64(1) << (column - 1), rowBit = quint64(1) << (row - 1);
+        m_rowFilled[size_t(row) + 1] |= columnBit;
+        m_columnFilled[size_t(column) + 1] |= rowBit;
+        m_diagonalFilled[size_t(column - row + m_rows)] |= rowBit;
+        if (value != kBlocked) {
+            m_rowLetters[size_t(row) + 1] |= columnBit;
+            m_columnLetters[size_t(column) + 1] |= rowBit;
+        }
+    }
+}
+
+// The span's filled cells must hold the word's letters (each a crossing);
+// each empty one beside a letter in `besides` earns the side bonus. Bits
+// count from `first` (the span's first cell) along the line.
+int CrossWordObject::ScoreSpan(const char16_t* letters, int length, int first, quint64 filled,
+                               quint64 besides, const char16_t* cells, ptrdiff_t step) const
+{
+    const quint64 span = ((quint64(1) << length) - 1) << (first - 1);
+    int score = 0;
+    int crossings = 0;
+    for (quint64 crossed = filled & span; crossed; crossed &= crossed - 1) {
+        const int k = std::countr_zero(crossed) - (first - 1);
+        if (cells[k * step] != letters[k])
+            return -1;
+        score += crossings++ == 0 ? kCrossingFirst : kCrossingMore;
+    }
+    return score + kSideBonus * std::popcount(besides & span & ~filled);
 }
 
 // A diagonal word's far end is not checked for letters, so its mark could
@@ -118,22 +151,38 @@ int CrossWordObject::ScoreStraight(const QString& word, int row, int column, boo
     // d: along the word; p: across it.
     const int dr = across ? 0 : 1, dc = across ? 1 : 0;
     const int pr = across ? 1 : 0, pc = across ? 0 : 1;
+    const ptrdiff_t step = across ? 1 : m_stride;
+    const ptrdiff_t side = across ? m_stride : 1;
+    const char16_t* letters = reinterpret_cast<const char16_t*>(word.constData());
+    const char16_t* cell = &m_grid[Index(row, column)];
+    auto letter = [](char16_t value) { return value != kEmpty && value != kBlocked; };
 
     int score = 0;
     int crossings = 0;
-    for (int k = 0; k < length; ++k) {
-        const int r = row + k * dr, c = column + k * dc;
-        const char16_t cell = Cell(r, c);
-        if (cell != kEmpty) {
-            if (cell != word.at(k).unicode())
-                return -1;
-            score += crossings++ == 0 ? kCrossingFirst : kCrossingMore;
-        } else if (HoldsLetter(r - pr, c - pc) || HoldsLetter(r + pr, c + pc)) {
-            score += kSideBonus;
+    // On an empty grid nothing is crossed, touched or run into.
+    if (!m_letterCells.empty() && m_masks) {
+        const quint64 filled = across ? m_rowFilled[size_t(row) + 1] : m_columnFilled[size_t(column) + 1];
+        const quint64 besides = across
+                                    ? m_rowLetters[size_t(row)] | m_rowLetters[size_t(row) + 2]
+                                    : m_columnLetters[size_t(column)] | m_columnLetters[size_t(column) + 2];
+        score = ScoreSpan(letters, length, across ? column : row, filled, besides, cell, step);
+        if (score < 0)
+            return -1;
+        if (HoldsLetter(row - dr, column - dc) || HoldsLetter(row + length * dr, column + length * dc))
+            return -1;
+    } else if (!m_letterCells.empty()) {
+        for (int k = 0; k < length; ++k, cell += step) {
+            if (*cell != kEmpty) {
+                if (*cell != letters[k])
+                    return -1;
+                score += crossings++ == 0 ? kCrossingFirst : kCrossingMore;
+            } else if (letter(cell[-side]) || letter(cell[side])) {
+                score += kSideBonus;
+            }
         }
+        if (HoldsLetter(row - dr, column - dc) || HoldsLetter(row + length * dr, column + length * dc))
+            return -1;
     }
-    if (HoldsLetter(row - dr, column - dc) || HoldsLetter(row + length * dr, column + length * dc))
-        return -1;
     if (score == 0 && (across || !m_wordFind))
         score = CentreBonus(row, column);
     if (m_wordFind)
@@ -172,17 +221,30 @@ int CrossWordObject::ScoreDiagonal(const QString& word, int row, int column)
     const int length = int(word.size());
     if (!Inside(row, column) || row + length > m_rows || column + length - 1 > m_columns)
         return -1;
+    if (m_letterCells.empty())
+        return 0;
     int score = 0;
     int crossings = 0;
-    for (int k = 0; k < length; ++k) {
-        const int r = row + k, c = column + k;
-        const char16_t cell = Cell(r, c);
-        if (cell != kEmpty) {
-            if (cell != word.at(k).unicode())
-                return -1;
-            score += crossings++ == 0 ? kCrossingFirst : kCrossingMore;
-        } else if (HoldsLetter(r, column - 1) || HoldsLetter(r, column + 1)) {
-            score += kSideBonus;
+    if (m_masks) {
+        // Along a diagonal the bits count rows; the side bonus looks at the
+        // columns beside the start column.
+        const quint64 filled = m_diagonalFilled[size_t(column - row + m_rows)];
+        const quint64 besides = m_columnLetters[size_t(column)] | m_columnLetters[size_t(column) + 2];
+        score = ScoreSpan(reinterpret_cast<const char16_t*>(word.constData()), length, row, filled, besides,
+                          &m_grid[Index(row, column)], m_stride + 1);
+        if (score < 0)
+            return -1;
+    } else {
+        for (int k = 0; k < length; ++k) {
+            const int r = row + k, c = column + k;
+            const char16_t cell = At(r, c);
+            if (cell != kEmpty) {
+                if (cell != word.at(k).unicode())
+                    return -1;
+                score += crossings++ == 0 ? kCrossingFirst : kCrossingMore;
+            } else if (HoldsLetter(r, column - 1) || HoldsLetter(r, column + 1)) {
+                score += kSideBonus;
+            }
         }
     }
     if (HoldsLetter(row - 1, column) || HoldsLetter(row + length, column) ||
@@ -238,59 +300,81 @@ bool CrossWordObject::WriteDiagonal(const QString& word, int row, int column)
 void CrossWordObject::FindCandidates()
 {
     m_candidates.assign(size_t(m_remainingWords.size()), Candidate{});
+    m_pending.assign(size_t(m_remainingWords.size()), false);
     for (int i = 0; i < int(m_remainingWords.size()); ++i) {
-        const QString& word = m_remainingWords.at(i);
-        const QString reversed = ReverseText(word);
-        Candidate& candidate = m_candidates[size_t(i)];
-        candidate.placement.column = -1;
-        candidate.placement.row = -1;
-        candidate.score = -1;
-        int best = -9999;
-        // A choice (score, code) is lowered when it crosses nothing, then
-        // taken when it beats the best so far; ties keep the earlier one.
-        auto consider = [&](int score, int code, bool across, int row, int column) {
-            if (score < kCrossingMore)
-                score -= kUncrossedPenalty;
-            if (score > best) {
-                candidate.placement = WordPlacement{column, row, code, 0, across};
-                candidate.score = score;
-                best = score;
-            }
-        };
-        // Forward or reversed: the reversal wins when higher, and a tie is
-        // settled by a coin.
-        auto pick = [&](int forward, int backward, int code, int reversedCode) {
-            if (backward > forward || (backward == forward && m_context.Random(2) == 1))
-                return std::pair(backward, reversedCode);
-            return std::pair(forward, code);
-        };
-        for (int row = 1; row <= m_rows; ++row) {
-            for (int column = 1; column <= m_columns; ++column) {
-                const int a = ScoreAcross(word, row, column);
-                const int v = ScoreDown(word, row, column);
-                if (m_wordFind) {
-                    const int g = ScoreDiagonal(word, row, column);
-                    const int ar = ScoreAcross(reversed, row, column);
-                    const int vr = ScoreDown(reversed, row, column);
-                    const int gr = ScoreDiagonal(reversed, row, column);
-                    if (g >= 0 && g > best) {
-                        const auto [score, code] = pick(g, gr, kDiagonal, kDiagonalReversed);
-                        consider(score, code, true, row, column);
-                    }
-                    if (a >= 0 && a > best) {
-                        const auto [score, code] = pick(a, ar, kAcross, kAcrossReversed);
-                        consider(score, code, true, row, column);
-                    }
-                    if (v >= 0 && v > best) {
-                        const auto [score, code] = pick(v, vr, kDown, kDownReversed);
-                        consider(score, code, false, row, column);
-                    }
-                } else {
-                    if (a >= 0 && a > best)
-                        consider(a, kAcross, true, row, column);
-                    if (v >= 0 && v > best)
-                        consider(v, kDown, false, row, column);
+        // A crossword word that crosses nothing is looked at cell by cell only
+        // when its place is wanted: no random draw depends on it, and a word
+        // that crosses beats it whenever the best is chosen.
+        if (m_wordFind)
+            ScanEveryCell(i);
+        else if (!FindCrossing(m_remainingWords.at(i), m_remainingNumbers[size_t(i)],
+                               m_candidates[size_t(i)]))
+            m_pending[size_t(i)] = true;
+    }
+}
+
+const CrossWordObject::Candidate& CrossWordObject::CandidateOf(int i)
+{
+    if (m_pending[size_t(i)]) {
+        m_pending[size_t(i)] = false;
+        ScanEveryCell(i);
+    }
+    return m_candidates[size_t(i)];
+}
+
+void CrossWordObject::ScanEveryCell(int i)
+{
+    const QString& word = m_remainingWords.at(i);
+    const QString reversed = m_wordFind ? ReverseText(word) : QString();
+    Candidate& candidate = m_candidates[size_t(i)];
+    candidate.placement.column = -1;
+    candidate.placement.row = -1;
+    candidate.score = -1;
+    int best = -9999;
+    // A choice (score, code) is lowered when it crosses nothing, then
+    // taken when it beats the best so far; ties keep the earlier one.
+    auto consider = [&](int score, int code, bool across, int row, int column) {
+        if (score < kCrossingMore)
+            score -= kUncrossedPenalty;
+        if (score > best) {
+            candidate.placement = WordPlacement{column, row, code, 0, across};
+            candidate.score = score;
+            best = score;
+        }
+    };
+    // Forward or reversed: the reversal wins when higher, and a tie is
+    // settled by a coin.
+    auto pick = [&](int forward, int backward, int code, int reversedCode) {
+        if (backward > forward || (backward == forward && m_context.Random(2) == 1))
+            return std::pair(backward, reversedCode);
+        return std::pair(forward, code);
+    };
+    for (int row = 1; row <= m_rows; ++row) {
+        for (int column = 1; column <= m_columns; ++column) {
+            const int a = ScoreAcross(word, row, column);
+            const int v = ScoreDown(word, row, column);
+            if (m_wordFind) {
+                const int g = ScoreDiagonal(word, row, column);
+                const int ar = ScoreAcross(reversed, row, column);
+                const int vr = ScoreDown(reversed, row, column);
+                const int gr = ScoreDiagonal(reversed, row, column);
+                if (g >= 0 && g > best) {
+                    const auto [score, code] = pick(g, gr, kDiagonal, kDiagonalReversed);
+                    consider(score, code, true, row, column);
                 }
+                if (a >= 0 && a > best) {
+                    const auto [score, code] = pick(a, ar, kAcross, kAcrossReversed);
+                    consider(score, code, true, row, column);
+                }
+                if (v >= 0 && v > best) {
+                    const auto [score, code] = pick(v, vr, kDown, kDownReversed);
+                    consider(score, code, false, row, column);
+                }
+            } else {
+                if (a >= 0 && a > best)
+                    consider(a, kAcross, true, row, column);
+                if (v >= 0 && v > best)
+                    consider(v, kDown, false, row, column);
             }
         }
     }
@@ -312,10 +396,17 @@ int CrossWordObject::ChooseWord()
                 chosen = k;
         return chosen;
     }
-    int chosen = 0;
-    for (int k = 1; k < n; ++k)
-        if (m_candidates[size_t(k)].score > m_candidates[size_t(chosen)].score)
+    // Words still to be looked at cell by cell score below any crossing.
+    const bool crossing = std::any_of(m_candidates.begin(), m_candidates.end(),
+                                      [](const Candidate& c) { return c.score >= kCrossingMore; });
+    int chosen = -1;
+    for (int k = 0; k < n; ++k) {
+        if (crossing && m_pending[size_t(k)])
+            continue;
+        const int score = CandidateOf(k).score;
+        if (chosen < 0 || score > m_candidates[size_t(chosen)].score)
             chosen = k;
+    }
     return chosen;
 }
 
@@ -324,10 +415,10 @@ void CrossWordObject::PlaceNextWord()
     m_placements.emplace_back();
     FindCandidates();
     const int k = ChooseWord();
+    const Candidate candidate = CandidateOf(k);
     const QString word = m_remainingWords.takeAt(k);
     const int number = m_remainingNumbers[size_t(k)];
     m_remainingNumbers.erase(m_remainingNumbers.begin() + k);
-    const Candidate candidate = m_candidates[size_t(k)];
     ++m_placedCount;
     if (candidate.placement.row == -1) {
         ++m_failureCounts[size_t(number)];
@@ -345,10 +436,14 @@ void CrossWordObject::PlaceNextWord()
         WriteDiagonal(written, placement.row, placement.column);
     } else if (placement.across) {
         ++m_acrossCount;
+        const size_t first = m_letterCells.size();
         WriteAcross(written, placement.row, placement.column);
+        NoteWrite(placement, int(written.size()), first);
     } else {
         ++m_downCount;
+        const size_t first = m_letterCells.size();
         WriteDown(written, placement.row, placement.column);
+        NoteWrite(placement, int(written.size()), first);
     }
 }
 
@@ -360,6 +455,7 @@ bool CrossWordObject::StartTrial(const QStringList& words)
     m_placedCount = 0;
     m_remainingWords.clear();
     m_remainingNumbers.clear();
+    m_crossings.assign(size_t(words.size()) + 1, CrossingCache{});
     for (int i = 0; i < int(words.size()); ++i) {
         m_remainingWords.append(UpperAscii(words.at(i)));
         m_remainingNumbers.push_back(i + 1);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -102,14 +103,37 @@ public:
     static QString ReverseText(const QString& text);
 
 private:
-    bool Inside(int row, int column) const;
-    bool HoldsLetter(int row, int column) const;
+    bool Inside(int row, int column) const
+    {
+        return row >= 1 && row <= m_rows && column >= 1 && column <= m_columns;
+    }
+    // The grid keeps a border of two empty cells on every side, so scoring
+    // reads a neighbour without asking whether it lies inside.
+    static constexpr int kBorder = 2;
+    size_t Index(int row, int column) const
+    {
+        return size_t(row - 1 + kBorder) * size_t(m_stride) + size_t(column - 1 + kBorder);
+    }
+    char16_t At(int row, int column) const { return m_grid[Index(row, column)]; }
+    bool HoldsLetter(int row, int column) const
+    {
+        const char16_t cell = At(row, column);
+        return cell != kEmpty && cell != kBlocked;
+    }
     void Put(int row, int column, char16_t value);
     void Block(int row, int column);
     int ScoreStraight(const QString& word, int row, int column, bool across);
+    int ScoreSpan(const char16_t* letters, int length, int first, quint64 filled, quint64 besides,
+                  const char16_t* cells, ptrdiff_t step) const;
     int CentreBonus(int row, int column) const;
     bool StartTrial(const QStringList& words);
     void FindCandidates();
+    void ScanEveryCell(int i);
+    // The candidate of remaining word i, looked for cell by cell first if
+    // that was put off.
+    const Candidate& CandidateOf(int i);
+    bool FindCrossing(const QString& word, int number, Candidate& candidate);
+    void NoteWrite(const WordPlacement& placement, int length, size_t firstLetter);
     int ChooseWord();
     void PlaceNextWord();
 
@@ -118,6 +142,48 @@ private:
     int m_placedCount = 0;
     std::vector<WordPlacement> m_placements;
     std::vector<char16_t> m_grid;
+    int m_stride = 0;
+    // The cells holding a letter, in the order they were written.
+    std::vector<std::pair<int, int>> m_letterCells;
+
+    // What a crossword trial keeps so that a word's crossings are not
+    // looked for afresh at every placement.
+    struct Crossing
+    {
+        int row = 0;
+        int column = 0;
+        bool across = true;
+        int score = -1;
+    };
+    // A word's places that cross a letter in the grid, with their scores as
+    // of the first `writesSeen` words written.
+    struct CrossingCache
+    {
+        std::vector<Crossing> places;
+        std::vector<char> known; // by start cell and direction
+        size_t writesSeen = 0;
+    };
+    // One word written: the cells it changed (its letters and end marks)
+    // and the range of its new letters in m_letterCells.
+    struct Write
+    {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        size_t firstLetter = 0, endLetter = 0;
+    };
+    std::vector<Write> m_writes;
+
+    // Per row, column and diagonal (down to the right), one bit per cell:
+    // which cells hold a letter, and which are filled (a letter or a mark),
+    // so that scoring a span takes a few bit operations. Used while neither
+    // side of the grid is longer than a mask.
+    static constexpr int kMaskedSide = 62;
+    bool m_masks = false;
+    std::vector<quint64> m_rowLetters;      // [row + 1], bit column - 1
+    std::vector<quint64> m_rowFilled;       // [row + 1], bit column - 1
+    std::vector<quint64> m_columnLetters;   // [column + 1], bit row - 1
+    std::vector<quint64> m_columnFilled;    // [column + 1], bit row - 1
+    std::vector<quint64> m_diagonalFilled;  // [column - row + rows], bit row - 1
+    std::vector<CrossingCache> m_crossings; // by word number
     int m_baseRows = kBaseSize;
     int m_baseColumns = kBaseSize;
     int m_rows = 0;
@@ -126,6 +192,7 @@ private:
     QStringList m_remainingWords;
     std::vector<int> m_remainingNumbers;
     std::vector<Candidate> m_candidates;
+    std::vector<bool> m_pending;      // by list position: not looked for yet
     std::vector<int> m_failureCounts; // by word number
     int m_diagonalCount = 0;
     int m_acrossCount = 0;

@@ -2,6 +2,7 @@
 #include "exams/puzzlegenerator.h"
 #include "puzzlecheck.h"
 
+#include <QFile>
 #include <cctype>
 #include <gtest/gtest.h>
 
@@ -256,4 +257,44 @@ TEST(CrossWordGenerator, ReverseText)
 {
     EXPECT_EQ(CrossWordObject::ReverseText(QStringLiteral("abc")), QStringLiteral("cba"));
     EXPECT_EQ(CrossWordObject::ReverseText(QString()), QString());
+}
+
+// The crossword search looks among a word's crossings and keeps them from
+// one placement to the next, and scoring reads a bordered grid; the layouts
+// must be those of the plain search that scores every cell, kept in the
+// fixture for crosswords and word finds.
+TEST(CrossWordGenerator, FixedSeedsGiveThePlainSearchLayouts)
+{
+    QFile file(QStringLiteral(MW_TEST_DATA_DIR "/exams/crosswordlayouts.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList all;
+    int checked = 0;
+    while (!file.atEnd()) {
+        const QString line = QString::fromLatin1(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('#')) || line.isEmpty())
+            continue;
+        if (all.isEmpty()) {
+            all = line.split(QLatin1Char(','));
+            continue;
+        }
+        const QStringList head = line.section(QLatin1Char(':'), 0, 0).split(QLatin1Char(' '));
+        ASSERT_EQ(head.size(), 5);
+        const bool wordFind = head[0] == QStringLiteral("find");
+        const int size = head[1].toInt(), columns = head[2].toInt(), seed = head[3].toInt();
+        SCOPED_TRACE(line.left(20).toStdString());
+        TestDataFolder folder;
+        folder.Ctx().SeedRandom(quint64(seed));
+        CrossWordObject g(folder.Ctx());
+        g.Init();
+        g.SetGridSize(wordFind ? columns : 25, columns);
+        ASSERT_TRUE(g.Generate(wordFind, all.mid(seed % 3, size)));
+        EXPECT_EQ(g.Trials(), head[4].toInt());
+        QString placements;
+        for (const WordPlacement& p : g.Placements())
+            placements +=
+                QStringLiteral("%1,%2,%3,%4;").arg(p.row).arg(p.column).arg(p.orientation).arg(p.wordNumber);
+        EXPECT_EQ(placements, line.section(QLatin1Char(':'), 1));
+        ++checked;
+    }
+    EXPECT_EQ(checked, 17);
 }

@@ -1,9 +1,8 @@
 #include "ui/printing/printjob.h"
 
 #include "core/appcontext.h"
-#include "examlayout/puzzledrawing.h"
+#include "examlayout/missingpuzzles.h"
 #include "examlayout/testlayout.h"
-#include "exams/puzzlelayout.h"
 #include "exams/testdocument.h"
 #include "exams/testoperations.h"
 #include "exams/testshuffle.h"
@@ -23,19 +22,6 @@ void ApplyShuffles(AppContext& context, testtype& test, const PrintOptions& opti
         ShuffleQuestionsInSections(context, test);
     if (options.scrambleResponses)
         RandomizeChoices(context, test, true);
-}
-
-// Puzzles without a stored layout are built once for the paper's width, so
-// every exam and key of the form shows the same grid.
-void BuildMissingPuzzles(AppContext& context, testtype& test, double pageWidth96)
-{
-    const int columns = PuzzlePageColumns(pageWidth96);
-    for (int s = 1; s <= SectionCount(test); ++s)
-        for (int q = 1; q <= QuestionCount(test, s); ++q) {
-            questiontype* question = QuestionAt(test, s, q);
-            if (question && PuzzleNeedsBuild(*question, columns))
-                (void)BuildPuzzle(PuzzleGenerator(context), *question, PuzzleCellSize(), columns);
-        }
 }
 
 } // namespace
@@ -74,12 +60,14 @@ PrintJobResult RunPrintJob(AppContext& context, TestDocument& document, const Pr
     };
 
     try {
-        BuildMissingPuzzles(context, test, pageInches.width() * 96);
+        // Built once for the paper's width, so every exam and key of a form
+        // shows the same grid.
+        (void)BuildMissingPuzzles(context, test, pageInches.width() * 96);
         for (const PrintStep& step : steps) {
             switch (step.kind) {
             case PrintStep::Shuffle:
                 ApplyShuffles(context, test, options);
-                BuildMissingPuzzles(context, test, pageInches.width() * 96);
+                (void)BuildMissingPuzzles(context, test, pageInches.width() * 96);
                 break;
             case PrintStep::StoreForm:
                 if (step.form >= 1) {

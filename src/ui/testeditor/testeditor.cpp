@@ -3,6 +3,7 @@
 #include "core/appcontext.h"
 #include "core/prompter.h"
 #include "core/textutil.h"
+#include "examlayout/missingpuzzles.h"
 #include "examlayout/testlayout.h"
 #include "exams/testoperations.h"
 #include "exams/testpoints.h"
@@ -16,12 +17,14 @@
 #include "ui/widgets/randomizedialog.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -191,16 +194,41 @@ void TEditTest::BuildWindow()
 
 void TEditTest::Refresh()
 {
-    const testtype& test = CurrentTest(m_context);
     LayoutOptions options;
     options.target = LayoutTarget::Screen;
     options.importMode = m_mode == TestEditorMode::Import;
+    BuildMissingPuzzles(options.pageInches.width() * 96);
+    const testtype& test = CurrentTest(m_context);
     m_layout = std::make_unique<TestLayout>(test, options);
     m_view->SetPages(m_layout->PageSizePx(), m_layout->PageCount());
     const QString name = test.TestName.isEmpty() ? QStringLiteral("No Name") : test.TestName;
     setWindowTitle(QStringLiteral("Edit Test - ") + name);
     m_points->setText(QStringLiteral("Test Points: ") + FloatToText2(TestPoints(test)));
     ShowSelection();
+}
+
+void TEditTest::BuildMissingPuzzles(double pageWidth)
+{
+    // The status box stays up while one question after another is built.
+    std::unique_ptr<QProgressDialog> status;
+    const QStringList failures = ::BuildMissingPuzzles(
+        m_context, CurrentTest(m_context), pageWidth, [&](const questiontype& question) {
+            if (!status) {
+                status = std::make_unique<QProgressDialog>(QStringLiteral("Please wait..."), QString(), 0, 0,
+                                                           this);
+                status->setWindowModality(Qt::WindowModal);
+                status->setMinimumDuration(0);
+                status->setAutoClose(false);
+                status->setAutoReset(false);
+            }
+            status->setWindowTitle(question.QT == kWordFind ? QStringLiteral("Creating Word Find")
+                                                            : QStringLiteral("Creating Crossword"));
+            status->show();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    status.reset();
+    for (const QString& failure : failures)
+        m_context.GetPrompter().Inform(failure);
 }
 
 void TEditTest::ShowSelection()

@@ -154,6 +154,10 @@ private:
     void PagePressed(int page, const QPointF& point);
     TestItem HitTest(int page, const QPointF& point) const;
     void PaintPage(QPainter& painter, int page);
+    // Lays out the crosswords and word finds that have no stored layout yet,
+    // for pages of this width (pixels at 96 dpi) as printing does; a failure
+    // is told once, since the question records it.
+    void BuildMissingPuzzles(double pageWidth);
     // The selection (and import marks) changed, the test did not: shown
     // without laying out again.
     void ShowSelection();
