@@ -112,7 +112,9 @@ void HttpService::Configure(httplib::Server& server, bool tls)
         timer.start();
         // Bodies beyond the usual bound go to a file; only a backup of a
         // known account may grow past it, up to what the account may keep.
-        SpooledBody body(cap);
+        const qint64 announced =
+            QByteArray::fromStdString(req.get_header_value("Content-Length")).toLongLong();
+        SpooledBody body(cap, announced);
         qint64 allowance = cap;
         bool judged = false;
         bool tooLarge = false;
@@ -156,8 +158,10 @@ void HttpService::Configure(httplib::Server& server, bool tls)
         if (result.stream) {
             auto head = std::make_shared<QByteArray>(result.body);
             auto stream = result.stream;
+            // Sent as it is: this type is never compressed, and compressing
+            // hundreds of megabytes of archive would take minutes.
             res.set_chunked_content_provider(
-                result.contentType.constData(), [head, stream](size_t, httplib::DataSink& sink) {
+                "application/octet-stream", [head, stream](size_t, httplib::DataSink& sink) {
                     auto write = [&sink](const QByteArray& bytes) {
                         return bytes.isEmpty() || sink.write(bytes.constData(), size_t(bytes.size()));
                     };

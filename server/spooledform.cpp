@@ -71,14 +71,20 @@ private:
 
 } // namespace
 
-SpooledBody::SpooledBody(qint64 memoryBytes) : m_memoryBytes(memoryBytes) {}
+SpooledBody::SpooledBody(qint64 memoryBytes, qint64 announced) : m_memoryBytes(memoryBytes)
+{
+    if (announced > 0 && announced <= memoryBytes)
+        m_memory.reserve(qsizetype(announced));
+    // A body announced larger goes to the file from its first byte.
+    m_spoolAtOnce = announced > memoryBytes;
+}
 
 bool SpooledBody::Append(const char* data, size_t length)
 {
     if (m_head.size() < kHeadBytes)
         m_head.append(data, std::min<qsizetype>(qsizetype(length), kHeadBytes - m_head.size()));
     m_size += qint64(length);
-    if (!m_file && m_size <= m_memoryBytes) {
+    if (!m_file && !m_spoolAtOnce && m_size <= m_memoryBytes) {
         m_memory.append(data, qsizetype(length));
         return true;
     }

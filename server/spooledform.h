@@ -22,7 +22,9 @@ public:
     // the rest has arrived.
     static constexpr qsizetype kHeadBytes = 64 * 1024;
 
-    explicit SpooledBody(qint64 memoryBytes);
+    // Up to memoryBytes stay in memory; `announced` (the Content-Length)
+    // reserves room for them at once.
+    explicit SpooledBody(qint64 memoryBytes, qint64 announced = 0);
     // False when the temporary file could not be written.
     bool Append(const char* data, size_t length);
     qint64 Size() const { return m_size; }
@@ -34,6 +36,7 @@ public:
 
 private:
     qint64 m_memoryBytes;
+    bool m_spoolAtOnce = false;
     qint64 m_size = 0;
     QByteArray m_head;
     QByteArray m_memory;

@@ -7,6 +7,7 @@
 #include "net/transport.h"
 
 #include <QFile>
+#include <array>
 
 namespace Net {
 
@@ -14,6 +15,29 @@ namespace {
 
 constexpr qsizetype kHeadBytes = 64 * 1024;
 constexpr qint64 kPieceBytes = 256 * 1024;
+
+// The file form of each byte value, taken from EncodeFileText once, so
+// that an archive of hundreds of megabytes is encoded by table.
+const std::array<QByteArray, 256>& FileTextOfByte()
+{
+    static const std::array<QByteArray, 256> table = [] {
+        std::array<QByteArray, 256> t;
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)] = EncodeFileText(QByteArray(1, char(b))).toLatin1();
+        return t;
+    }();
+    return table;
+}
+
+QByteArray EncodeFileTextPiece(const QByteArray& bytes)
+{
+    const std::array<QByteArray, 256>& table = FileTextOfByte();
+    QByteArray out;
+    out.reserve(bytes.size() * 3);
+    for (const char c : bytes)
+        out += table[uchar(c)];
+    return out;
+}
 
 // The request body: the text before the archive, the archive encoded piece
 // by piece from its file, and the text after it.
@@ -30,8 +54,10 @@ public:
     {
         qint64 size = m_before.size() + m_after.size();
         m_archive.seek(0);
+        const std::array<QByteArray, 256>& table = FileTextOfByte();
         while (!m_archive.atEnd())
-            size += EncodeFileText(m_archive.read(kPieceBytes)).size();
+            for (const char c : m_archive.read(kPieceBytes))
+                size += table[uchar(c)].size();
         m_archive.seek(0);
         return size;
     }
@@ -72,7 +98,7 @@ private:
             return true;
         case Stage::Archive:
             if (!m_archive.atEnd()) {
-                m_pending = EncodeFileText(m_archive.read(kPieceBytes)).toLatin1();
+                m_pending = EncodeFileTextPiece(m_archive.read(kPieceBytes));
                 return true;
             }
             m_pending = m_after;

@@ -15,6 +15,7 @@ namespace Net {
 namespace {
 
 constexpr int kHeartbeatMs = 100;
+constexpr qint64 kSinkBufferBytes = 1 << 20;
 
 QString TrimmedRight(const QString& text)
 {
@@ -104,8 +105,15 @@ void PostTransfer::Start(QNetworkAccessManager& client, const QUrl& address, con
     connect(m_reply, &QNetworkReply::uploadProgress, this, &PostTransfer::OnProgress);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &PostTransfer::OnDownload);
     connect(m_reply, &QNetworkReply::finished, this, &PostTransfer::OnReplyFinished);
-    if (m_options.replySink)
+    if (m_options.replySink) {
+        // The network waits while this much is unread, so a reply of any
+        // size never piles up in memory. Told again once the reply has
+        // begun: the network side hears of it only while a reply exists.
+        m_reply->setReadBufferSize(kSinkBufferBytes);
+        connect(m_reply, &QNetworkReply::metaDataChanged, m_reply,
+                [reply = m_reply.data()] { reply->setReadBufferSize(kSinkBufferBytes); });
         connect(m_reply, &QNetworkReply::readyRead, this, &PostTransfer::OnReadyRead);
+    }
     // A server on this machine (the one a first try starts, with a
     // self-signed certificate) is trusted as plain HTTP to it is: nothing
     // between the two can read or change the traffic.
