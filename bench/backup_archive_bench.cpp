@@ -26,7 +26,12 @@
 
 namespace {
 
-constexpr int kDocuments = 5'000;
+// MW_BACKUP_DOCUMENTS chooses a smaller set for profiling.
+int Documents()
+{
+    const int n = qEnvironmentVariableIntValue("MW_BACKUP_DOCUMENTS");
+    return n > 0 ? n : 5'000;
+}
 constexpr int kDocumentBytes = 40'000;
 const QString kPassword = QStringLiteral("BENCHMARK");
 
@@ -73,7 +78,7 @@ Desk& Source()
         for (Category category : {Category::Test, Category::Gbooks}) {
             QDir().mkpath(d->context->Catalogue(category).Folder());
             CatalogueTransaction transaction(*d->context, category);
-            for (int i = 0; i < kDocuments / 2; ++i) {
+            for (int i = 0; i < Documents() / 2; ++i) {
                 const int n = i * 2 + (category == Category::Gbooks ? 1 : 0);
                 const QString path = d->context->Catalogue(category).Folder() +
                                      QStringLiteral("/DOC%1%2").arg(n).arg(CategoryExtension(category));
@@ -136,7 +141,7 @@ void BM_RestoreAes256(benchmark::State& state)
         selection.password = password;
         const Backup::RestoreReport report =
             Backup::RestoreFromArchive(*target.context, selection, Backup::RestoreMode::Automatic);
-        if (report.files != kDocuments)
+        if (report.files != Documents() / 2 * 2)
             state.SkipWithError("not every document was restored");
         state.PauseTiming();
         target.dir.remove();

@@ -104,6 +104,9 @@ int Serve(const QStringList& arguments)
                                                          "loopback")));
     parser.addOption(Opt(QStringLiteral("max-body"), QStringLiteral("Largest request body in bytes"),
                          QStringLiteral("bytes")));
+    parser.addOption(Opt(QStringLiteral("max-backup-bytes"),
+                         QStringLiteral("Most backup bytes one account keeps (default 2 GiB)"),
+                         QStringLiteral("bytes")));
     parser.addOption(
         Opt(QStringLiteral("threads"), QStringLiteral("Worker threads per listener"), QStringLiteral("n")));
     parser.addOption(
@@ -152,6 +155,11 @@ int Serve(const QStringList& arguments)
     HandlerConfig handlerConfig;
     if (parser.isSet(QStringLiteral("latest-version")))
         handlerConfig.latestVersion = parser.value(QStringLiteral("latest-version")).toInt();
+    if (parser.isSet(QStringLiteral("max-backup-bytes")))
+        handlerConfig.maxBackupBytes =
+            qMax<qint64>(1024, parser.value(QStringLiteral("max-backup-bytes")).toLongLong());
+    // Every byte of a backup may travel as "%XX".
+    config.maxBackupBodyBytes = handlerConfig.maxBackupBytes * 3 + 8LL * 1024 * 1024;
 
     // Stop signals go to one waiting thread, not to the workers.
     sigset_t stopSignals;

@@ -1,4 +1,4 @@
-// Backups and the files teachers send one another.
+// The files teachers send one another.
 
 #include "database.h"
 #include "formrequest.h"
@@ -23,77 +23,6 @@ QList<qint64> NumberList(const QByteArray& text)
 }
 
 } // namespace
-
-void PostBackup(ModeCall& call)
-{
-    const QByteArray archive = DecodeFileText(call.form.Bytes("TDATA"));
-    const QByteArray manifest = DecodeFileText(call.form.Bytes("SDATA"));
-    const bool automatic = call.form.Bytes("FNUM").trimmed() == "AUTO";
-    QString name = call.form.Text("FNAME").trimmed();
-    if (name.isEmpty())
-        name = automatic ? QStringLiteral("AUTOBACK") : QStringLiteral("Backup");
-    if (archive.isEmpty()) {
-        call.reply.Status("NOTGOOD");
-        return;
-    }
-    Transaction tx(call.db);
-    if (automatic) {
-        // One automatic backup per account: the newest replaces the last.
-        Sql old(call.db, QStringLiteral("DELETE FROM backups WHERE account_id = ? AND automatic = 1"),
-                {call.account.id});
-        if (!old.Exec()) {
-            call.reply.Status("NOTGOOD");
-            return;
-        }
-    }
-    Sql insert(
-        call.db,
-        QStringLiteral("INSERT INTO backups (account_id, name, automatic, manifest, archive, created_at)"
-                       " VALUES (?, ?, ?, ?, ?, ?)"),
-        {call.account.id, name, automatic ? 1 : 0, manifest, archive, NowText()});
-    call.reply.Status(insert.Exec() && tx.Commit() ? "SUCCESS" : "NOTGOOD");
-}
-
-void ListBackups(ModeCall& call)
-{
-    Sql query(call.db,
-              QStringLiteral(
-                  "SELECT id, name, automatic, created_at FROM backups WHERE account_id = ? ORDER BY id"),
-              {call.account.id});
-    QStringList lines;
-    if (query.Exec()) {
-        while (query.Next()) {
-            lines << QString::fromLatin1(kSeparator) << QString::number(query.Int(0))
-                  << query.Text(1) + QStringLiteral(" (") + query.Text(3).left(10) +
-                         (query.Int(2) ? QStringLiteral(", automatic)") : QStringLiteral(")"));
-        }
-    }
-    call.reply.ZoneOfTexts(lines);
-}
-
-void GetBackup(ModeCall& call)
-{
-    const QByteArray number = call.form.Bytes("FNUM").trimmed();
-    std::optional<Sql> query;
-    if (number == "AUTO") {
-        query.emplace(
-            call.db,
-            QStringLiteral("SELECT manifest, archive FROM backups WHERE account_id = ? AND automatic = 1"
-                           " ORDER BY id DESC LIMIT 1"),
-            std::initializer_list<QVariant>{call.account.id});
-    } else {
-        query.emplace(call.db,
-                      QStringLiteral("SELECT manifest, archive FROM backups WHERE account_id = ? AND id = ?"),
-                      std::initializer_list<QVariant>{call.account.id, number.toLongLong()});
-    }
-    if (!query->Exec() || !query->Next()) {
-        call.reply.Message(QStringLiteral("That backup is not on the server."));
-        return;
-    }
-    // Fields split at TAB: 1 the manifest, 3 the archive, 5 the status.
-    call.reply.Raw("\t" + PercentEncode(query->Bytes(0)) + "\t\r\n\t" + PercentEncode(query->Bytes(1)) +
-                   "\t\r\n\tSUCCESS\r\n\t");
-}
 
 void ShareFile(ModeCall& call)
 {

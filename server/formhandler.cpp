@@ -3,10 +3,19 @@
 #include "database.h"
 #include "formrequest.h"
 #include "modes.h"
+#include "spooledform.h"
 
 #include <QDateTime>
 
 namespace Server {
+
+namespace {
+
+// Values up to this size are read into the form; larger ones stay in the
+// spooled body.
+constexpr qint64 kMaxSmallValue = 1 << 20;
+
+} // namespace
 
 QString BadAccessText()
 {
@@ -65,7 +74,30 @@ void FormHandler::Add(const char* name, Mode::Refusal refusal, bool needsAccount
 
 HandlerResult FormHandler::Handle(const QByteArray& body)
 {
-    const FormRequest form = FormRequest::Parse(body);
+    return Run(FormRequest::Parse(body), nullptr);
+}
+
+HandlerResult FormHandler::Handle(SpooledBody& body)
+{
+    if (!body.InFile())
+        return Handle(body.Memory());
+    const SpooledForm spooled = ScanSpooledForm(*body.File(), kMaxSmallValue);
+    return Run(spooled.small, &spooled);
+}
+
+qint64 FormHandler::LargeBodyAllowance(const QByteArray& head)
+{
+    // Only the fields before the first large value are complete.
+    const qsizetype lastField = head.lastIndexOf('&');
+    const FormRequest form = FormRequest::Parse(head.left(std::max<qsizetype>(lastField, 0)));
+    if (form.Mode() != "PBACK" || !m_accounts.Authenticate(form))
+        return 0;
+    // Every byte may travel as "%XX".
+    return m_config.maxBackupBytes * 3;
+}
+
+HandlerResult FormHandler::Run(const FormRequest& form, const SpooledForm* spooled)
+{
     HandlerResult result;
     result.mode = form.Mode().left(32);
     const auto it = m_modes.constFind(form.Mode());
@@ -76,7 +108,7 @@ HandlerResult FormHandler::Handle(const QByteArray& body)
                           .Body();
         return result;
     }
-    ModeCall call{m_db, m_accounts, m_config, form, Account(), Reply()};
+    ModeCall call{m_db, m_accounts, m_config, form, Account(), Reply(), spooled};
     if (it->needsAccount) {
         std::chrono::seconds wait{0};
         std::optional<Account> account = m_accounts.Authenticate(form, &wait);
@@ -95,6 +127,7 @@ HandlerResult FormHandler::Handle(const QByteArray& body)
     }
     it->run(call);
     result.body = call.reply.Body();
+    result.stream = std::move(call.stream);
     result.accountNumber = call.account.id ? call.account.Number() : 0;
     return result;
 }

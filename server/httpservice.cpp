@@ -3,6 +3,7 @@
 #include "formhandler.h"
 #include "log.h"
 #include "reply.h"
+#include "spooledform.h"
 #include "web/site.h"
 
 #include <QElapsedTimer>
@@ -88,9 +89,10 @@ void HttpService::Configure(httplib::Server& server, bool tls)
     const int threads = qMax(1, m_config.threads);
     server.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
     // Larger bodies are still read off (so the program receives the reply)
-    // but not kept; beyond four times the cap the connection is refused.
+    // but not kept. The connection itself is refused only beyond what a
+    // backup may bring; the handler decides what is kept.
     const qint64 cap = m_config.maxBodyBytes;
-    server.set_payload_max_length(size_t(cap) * 4 + 1024 * 1024);
+    server.set_payload_max_length(size_t(std::max(cap * 4, m_config.maxBackupBodyBytes)) + 1024 * 1024);
     // Replies are small and written in pieces; without this each waits for
     // the client's delayed acknowledgement.
     server.set_tcp_nodelay(true);
@@ -108,20 +110,30 @@ void HttpService::Configure(httplib::Server& server, bool tls)
                             const httplib::ContentReader& reader) {
         QElapsedTimer timer;
         timer.start();
-        QByteArray body;
+        // Bodies beyond the usual bound go to a file; only a backup of a
+        // known account may grow past it, up to what the account may keep.
         const qint64 announced =
             QByteArray::fromStdString(req.get_header_value("Content-Length")).toLongLong();
-        body.reserve(qsizetype(qBound<qint64>(0, announced, cap)));
-        qint64 received = 0;
+        SpooledBody body(cap, announced);
+        qint64 allowance = cap;
+        bool judged = false;
         bool tooLarge = false;
+        bool spoolFailed = false;
+        qint64 received = 0;
         reader([&](const char* data, size_t length) {
             received += qint64(length);
-            if (received > cap) {
-                tooLarge = true;
-                body.clear();
-            } else {
-                body.append(data, qsizetype(length));
+            if (tooLarge || spoolFailed)
+                return true; // read off, so the program receives the reply
+            if (body.Size() + qint64(length) > allowance && !judged) {
+                judged = true;
+                allowance = cap + m_handler.LargeBodyAllowance(body.Head());
             }
+            if (body.Size() + qint64(length) > allowance) {
+                tooLarge = true;
+                body = SpooledBody(0);
+                return true;
+            }
+            spoolFailed = !body.Append(data, length);
             return true;
         });
         HandlerResult result;
@@ -131,13 +143,36 @@ void HttpService::Configure(httplib::Server& server, bool tls)
                     .Message(QStringLiteral("The request was too large for this server: %1 bytes "
                                             "arrived and at most %2 are accepted.  Nothing was stored.")
                                  .arg(received)
-                                 .arg(cap))
+                                 .arg(allowance))
                     .Body();
             result.mode = "(too large)";
+        } else if (spoolFailed) {
+            result.body = Reply()
+                              .Message(QStringLiteral("The server could not keep the request on its disk.  "
+                                                      "Nothing was stored."))
+                              .Body();
+            result.mode = "(not spooled)";
         } else {
             result = m_handler.Handle(body);
         }
-        res.set_content(result.body.constData(), size_t(result.body.size()), result.contentType.constData());
+        if (result.stream) {
+            auto head = std::make_shared<QByteArray>(result.body);
+            auto stream = result.stream;
+            // Sent as it is: this type is never compressed, and compressing
+            // hundreds of megabytes of archive would take minutes.
+            res.set_chunked_content_provider(
+                "application/octet-stream", [head, stream](size_t, httplib::DataSink& sink) {
+                    auto write = [&sink](const QByteArray& bytes) {
+                        return bytes.isEmpty() || sink.write(bytes.constData(), size_t(bytes.size()));
+                    };
+                    if (write(*head) && stream(write))
+                        sink.done();
+                    return true;
+                });
+        } else {
+            res.set_content(result.body.constData(), size_t(result.body.size()),
+                            result.contentType.constData());
+        }
         LogRequest(req, res.status < 0 ? 200 : res.status, result, received, timer.elapsed());
     };
     auto get = [this](const httplib::Request& req, httplib::Response& res) {

@@ -33,6 +33,9 @@ struct ServiceConfig
     QString keyPath;
     bool allowHttp = false;
     qint64 maxBodyBytes = 64LL * 1024 * 1024;
+    // The bound on any body the connection reads at all, so that a backup
+    // up to the accounts' cap (in its encoded form) can arrive.
+    qint64 maxBackupBodyBytes = 8LL * 1024 * 1024 * 1024;
     int threads = 16;
 };
 

@@ -101,6 +101,13 @@ const QList<QStringList>& Migrations()
             " last_error TEXT NOT NULL DEFAULT '', sent_at TEXT NOT NULL DEFAULT '')",
             "CREATE INDEX mail_messages_due ON mail_messages (state, next_attempt)",
         },
+        {
+            // 5: backups of any size, kept in pieces so that neither storing
+            // nor sending one holds it whole; older rows keep theirs inline.
+            "ALTER TABLE backups ADD COLUMN archive_bytes BIGINT NOT NULL DEFAULT 0",
+            "CREATE TABLE backup_chunks (backup_id BIGINT NOT NULL REFERENCES backups(id),"
+            " seq INTEGER NOT NULL, data {BLOB} NOT NULL, PRIMARY KEY (backup_id, seq))",
+        },
     };
     return kMigrations;
 }

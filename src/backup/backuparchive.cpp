@@ -148,6 +148,18 @@ void ArchiveReader::SetPassword(const QString& password)
 ArchiveReader::Extracted ArchiveReader::Extract(int index, const QString& target, qint64 maxBytes,
                                                 const std::function<bool(qint64)>& onBytes)
 {
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return {Outcome::Failed, out.errorString()};
+    Extracted result = ExtractTo(index, out, maxBytes, onBytes);
+    if (result.outcome == Outcome::Done && !out.commit())
+        return {Outcome::Failed, out.errorString()};
+    return result;
+}
+
+ArchiveReader::Extracted ArchiveReader::ExtractTo(int index, QIODevice& out, qint64 maxBytes,
+                                                  const std::function<bool(qint64)>& onBytes)
+{
     const Entry entry = EntryAt(index);
     if (entry.size > maxBytes)
         return {Outcome::TooLarge, QString()};
@@ -159,23 +171,21 @@ ArchiveReader::Extracted ArchiveReader::Extract(int index, const QString& target
             return {Outcome::WrongPassword, ZipErrorText(code)};
         return {Outcome::Failed, ZipErrorText(code)};
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        zip_fclose(file);
-        return {Outcome::Failed, out.errorString()};
-    }
-    std::vector<char> buffer(1 << 16);
+    // Traditional encryption checks a password by one byte: a wrong one that
+    // passes shows as a damaged entry.
+    auto damaged = [&entry](int code) -> Extracted {
+        if (entry.encrypted && (code == ZIP_ER_CRC || code == ZIP_ER_ZLIB))
+            return {Outcome::WrongPassword, ZipErrorText(code)};
+        return {Outcome::Failed, ZipErrorText(code)};
+    };
+    m_buffer.resize(1 << 16);
     qint64 total = 0;
     for (;;) {
-        const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
+        const zip_int64_t got = zip_fread(file, m_buffer.data(), m_buffer.size());
         if (got < 0) {
             const int code = zip_error_code_zip(zip_file_get_error(file));
             zip_fclose(file);
-            // The traditional encryption checks a password by one byte: a
-            // wrong one that passes shows as a damaged entry.
-            if (entry.encrypted && (code == ZIP_ER_CRC || code == ZIP_ER_ZLIB))
-                return {Outcome::WrongPassword, ZipErrorText(code)};
-            return {Outcome::Failed, ZipErrorText(code)};
+            return damaged(code);
         }
         if (got == 0)
             break;
@@ -184,7 +194,7 @@ ArchiveReader::Extracted ArchiveReader::Extract(int index, const QString& target
             zip_fclose(file);
             return {Outcome::TooLarge, QString()};
         }
-        if (out.write(buffer.data(), got) != got) {
+        if (out.write(m_buffer.data(), got) != got) {
             zip_fclose(file);
             return {Outcome::Failed, out.errorString()};
         }
@@ -193,14 +203,8 @@ ArchiveReader::Extracted ArchiveReader::Extract(int index, const QString& target
             return {Outcome::Cancelled, QString()};
         }
     }
-    const int closed = zip_fclose(file);
-    if (closed != 0) {
-        if (entry.encrypted && (closed == ZIP_ER_CRC || closed == ZIP_ER_ZLIB))
-            return {Outcome::WrongPassword, ZipErrorText(closed)};
-        return {Outcome::Failed, ZipErrorText(closed)};
-    }
-    if (!out.commit())
-        return {Outcome::Failed, out.errorString()};
+    if (const int closed = zip_fclose(file); closed != 0)
+        return damaged(closed);
     return {Outcome::Done, QString()};
 }
 

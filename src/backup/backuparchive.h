@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+class QIODevice;
 struct zip;
 
 // The backup archive as a ZIP file: written with AES-256 when it has a
@@ -70,11 +71,17 @@ public:
     // onBytes hears of every chunk; false cancels.
     Extracted Extract(int index, const QString& target, qint64 maxBytes,
                       const std::function<bool(qint64 bytes)>& onBytes = {});
+    // The same into an open device, for a caller that makes the bytes
+    // durable its own way (a batch flushed once). On any outcome but Done
+    // the device holds a part of the entry.
+    Extracted ExtractTo(int index, QIODevice& out, qint64 maxBytes,
+                        const std::function<bool(qint64 bytes)>& onBytes = {});
 
 private:
     zip* m_zip = nullptr;
     Status m_status;
     QByteArray m_password;
+    std::vector<char> m_buffer;
 };
 
 // The bytes of a password as the archive uses them.

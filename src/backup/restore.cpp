@@ -2,6 +2,8 @@
 
 #include "backup/backupbuild.h"
 #include "backup/backupmanifest.h"
+#include "backup/stagedextract.h"
+#include "backup/stagedfiles.h"
 #include "core/appcontext.h"
 #include "core/cataloguetransaction.h"
 #include "core/fileutil.h"
@@ -32,27 +34,6 @@ bool IsSafeEntryName(const QString& name)
            !name.contains(QLatin1Char('\\'));
 }
 
-// Extracts one entry, asking for the archive's password while it is wrong:
-// three wrong or cancelled entries give up.
-ArchiveReader::Extracted ExtractAsking(AppContext& context, ArchiveReader& reader, int index,
-                                       const QString& target, qint64 maxBytes,
-                                       const std::function<bool(qint64)>& onBytes, QString& password)
-{
-    reader.SetPassword(password);
-    ArchiveReader::Extracted result = reader.Extract(index, target, maxBytes, onBytes);
-    for (int asked = 0; result.outcome == ArchiveReader::Outcome::WrongPassword && asked < 3; ++asked) {
-        const std::optional<QString> typed =
-            context.GetPrompter().AskText(QStringLiteral("Encryption Password"),
-                                          QStringLiteral("Enter the password for this file:"), QString());
-        if (!typed)
-            continue;
-        password = TrimTrailingSpaces(typed->toUpper());
-        reader.SetPassword(password);
-        result = reader.Extract(index, target, maxBytes, onBytes);
-    }
-    return result;
-}
-
 QString BackupCopyName(const QString& target)
 {
     QString name = target + QStringLiteral(".BAK");
@@ -61,14 +42,25 @@ QString BackupCopyName(const QString& target)
     return name;
 }
 
-void SetModificationTime(const QString& path, qint32 stamp)
+// Runs one extraction, asking for the archive's password while it is
+// wrong: three wrong or cancelled entries give up.
+template <typename Attempt>
+ArchiveReader::Extracted ExtractAsking(AppContext& context, ArchiveReader& reader, QString& password,
+                                       const Attempt& attempt)
 {
-    if (stamp <= 0)
-        return;
-    const QDateTime when = ScaleSet::UnpackChangeTime(stamp);
-    QFile file(path);
-    if (when.isValid() && file.open(QIODevice::ReadWrite))
-        file.setFileTime(when, QFileDevice::FileModificationTime);
+    reader.SetPassword(password);
+    ArchiveReader::Extracted result = attempt();
+    for (int asked = 0; result.outcome == ArchiveReader::Outcome::WrongPassword && asked < 3; ++asked) {
+        const std::optional<QString> typed =
+            context.GetPrompter().AskText(QStringLiteral("Encryption Password"),
+                                          QStringLiteral("Enter the password for this file:"), QString());
+        if (!typed)
+            continue;
+        password = TrimTrailingSpaces(typed->toUpper());
+        reader.SetPassword(password);
+        result = attempt();
+    }
+    return result;
 }
 
 // The account details of the backup, but never its secrets: the password
@@ -122,8 +114,9 @@ Status ExtractManifest(AppContext& context, QString& password)
     const int index = reader.Find(kManifestName);
     if (index < 0)
         return Status::Failure(kFailed + QStringLiteral("\nThe archive holds no ") + kManifestName);
+    const QString target = TransferPath(context, kManifestName);
     const ArchiveReader::Extracted result = ExtractAsking(
-        context, reader, index, TransferPath(context, kManifestName), kMaxManifestBytes, {}, password);
+        context, reader, password, [&] { return reader.Extract(index, target, kMaxManifestBytes); });
     switch (result.outcome) {
     case ArchiveReader::Outcome::Done:
         return Status::Success();
@@ -198,9 +191,10 @@ RestoreReport RestoreFromArchive(AppContext& context, RestoreSelection& selectio
     }
 
     const QStorageInfo storage(context.DataFolder());
-    // The files land in the transfer folder first, then in their folders.
+    // The files land in the transfer folder, inside the data folder, and are
+    // renamed into their folders from there.
     if (storage.isValid() && storage.bytesAvailable() >= 0 &&
-        2 * total + limits.reserveBytes > storage.bytesAvailable()) {
+        total + limits.reserveBytes > storage.bytesAvailable()) {
         report.status = Status::Failure(
             kFailed + QStringLiteral("\nThere is not enough free disk space to restore this backup."));
         return report;
@@ -211,17 +205,40 @@ RestoreReport RestoreFromArchive(AppContext& context, RestoreSelection& selectio
         done += bytes;
         return !progress || progress(total > 0 ? double(done) / double(total) : 1.0);
     };
+    std::vector<StagedEntry> staging;
+    for (const Pending& p : pending)
+        staging.push_back({p.entry, TransferPath(context, p.item->manifestName), p.item->stamp});
+    std::vector<ArchiveReader::Extracted> results(staging.size());
+    auto extractAsking = [&](size_t i) {
+        return ExtractAsking(context, reader, selection.password, [&] {
+            return ExtractStaged(reader, staging[i], limits.maxEntryBytes, onBytes);
+        });
+    };
+    // The first entry settles the password; the rest go several at once.
+    if (!staging.empty())
+        results[0] = extractAsking(0);
+    if (!results.empty() && (results[0].outcome == ArchiveReader::Outcome::Done ||
+                             results[0].outcome == ArchiveReader::Outcome::TooLarge)) {
+        const std::vector<StagedEntry> rest(staging.begin() + 1, staging.end());
+        const std::vector<ArchiveReader::Extracted> restResults = ExtractStagedBatch(
+            TransferPath(context, kArchiveName), selection.password, rest, limits.maxEntryBytes, onBytes);
+        std::copy(restResults.begin(), restResults.end(), results.begin() + 1);
+    }
+
     QSet<const RestoreItem*> extracted;
-    for (const Pending& p : pending) {
-        const QString target = TransferPath(context, p.item->manifestName);
-        const ArchiveReader::Extracted result = ExtractAsking(
-            context, reader, p.entry, target, limits.maxEntryBytes, onBytes, selection.password);
+    QStringList staged;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        // An entry under another password asks for it, one at a time.
+        if (results[i].outcome == ArchiveReader::Outcome::WrongPassword && i > 0)
+            results[i] = extractAsking(i);
+        const ArchiveReader::Extracted& result = results[i];
         switch (result.outcome) {
         case ArchiveReader::Outcome::Done:
-            extracted.insert(p.item);
+            extracted.insert(pending[i].item);
+            staged << staging[i].path;
             break;
         case ArchiveReader::Outcome::TooLarge:
-            report.refused << p.item->manifestName + QStringLiteral(" (too large)");
+            report.refused << pending[i].item->manifestName + QStringLiteral(" (too large)");
             break;
         case ArchiveReader::Outcome::Cancelled:
             static_cast<void>(EmptyTransferFolder(context));
@@ -237,17 +254,26 @@ RestoreReport RestoreFromArchive(AppContext& context, RestoreSelection& selectio
         }
     }
 
+    if (const Status flushed = StagedFiles::Flush(context.Paths().transferFolder, staged); !flushed) {
+        report.status = Status::Failure(kFailed + QLatin1Char('\n') + flushed.Error());
+        return report;
+    }
+
     if (automatic) {
         const TMemIniFile2 manifest(TransferPath(context, kManifestName),
                                     TMemIniFile2::OpenOptions{context.DataFolder(), false});
         TakeAccountDetails(context, manifest);
     }
 
+    StagedFiles placement;
     for (Category category : kDialogOrder) {
         CatalogueTransaction transaction(context, category);
         FileIoObj& catalogue = context.Catalogue(category);
         // A fresh data folder may not have the category's folder yet.
         catalogue.Open();
+        QSet<QString> catalogued;
+        for (int i = 1; i <= catalogue.Count(); ++i)
+            catalogued.insert(BareFileName(catalogue.GetEntry(i).fileName).toUpper());
         for (RestoreItem& item : selection.Items(category)) {
             if (!extracted.contains(&item))
                 continue;
@@ -272,21 +298,21 @@ RestoreReport RestoreFromArchive(AppContext& context, RestoreSelection& selectio
                 }
                 report.keptCopies << copy;
             }
-            if (const Status copied = SafeFile::CopyAtomically(source, target); !copied) {
-                report.failed << target + QStringLiteral(": ") + copied.Error();
+            if (const Status placed = placement.Place(source, target); !placed) {
+                report.failed << placed.Error();
                 continue;
             }
-            SetModificationTime(target, item.stamp);
             ++report.files;
             if (exists)
                 report.replaced << target;
-            bool catalogued = false;
-            for (int i = 1; i <= catalogue.Count() && !catalogued; ++i)
-                catalogued = BareFileName(catalogue.GetEntry(i).fileName)
-                                 .compare(item.targetName, Qt::CaseInsensitive) == 0;
-            if (!catalogued)
+            if (!catalogued.contains(item.targetName.toUpper())) {
+                catalogued.insert(item.targetName.toUpper());
                 transaction.Add({target, item.name, item.categoryText});
+            }
         }
+        // The renames reach the disk before the catalogue lists them.
+        if (const Status synced = placement.SyncFolders(); !synced)
+            report.failed << synced.Error();
         if (const Status committed = transaction.Commit(); !committed)
             report.failed << committed.Error();
     }

@@ -15,6 +15,7 @@ namespace Net {
 namespace {
 
 constexpr int kHeartbeatMs = 100;
+constexpr qint64 kSinkBufferBytes = 1 << 20;
 
 QString TrimmedRight(const QString& text)
 {
@@ -65,6 +66,21 @@ PostTransfer::PostTransfer(QNetworkAccessManager& client, const QUrl& address, c
                            PostMode mode, PostOptions options, QObject* parent)
     : QObject(parent), m_options(std::move(options))
 {
+    const QByteArray body =
+        mode == PostMode::Direct ? DirectModeBody(requestText) : FileModeBody(requestText);
+    Start(client, address, &body, nullptr);
+}
+
+PostTransfer::PostTransfer(QNetworkAccessManager& client, const QUrl& address, const StreamedBody& body,
+                           PostOptions options, QObject* parent)
+    : QObject(parent), m_options(std::move(options))
+{
+    Start(client, address, nullptr, &body);
+}
+
+void PostTransfer::Start(QNetworkAccessManager& client, const QUrl& address, const QByteArray* bytes,
+                         const StreamedBody* streamed)
+{
     if (!MaySendCredentials(address)) {
         m_stopped = PostResult{PostResult::Outcome::Refused,
                                {},
@@ -74,12 +90,30 @@ PostTransfer::PostTransfer(QNetworkAccessManager& client, const QUrl& address, c
         QTimer::singleShot(0, this, [this] { Finish(*m_stopped); });
         return;
     }
-    const QByteArray body =
-        mode == PostMode::Direct ? DirectModeBody(requestText) : FileModeBody(requestText);
-    m_reply = client.post(FormRequestFor(address), body);
+    m_streaming = streamed || m_options.replySink;
+    if (streamed) {
+        // With its length given and no copy kept for a resend, the body is
+        // read from the device as it goes out, never held whole.
+        QNetworkRequest request = FormRequestFor(address);
+        request.setHeader(QNetworkRequest::ContentLengthHeader, streamed->size);
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        m_body = streamed->device;
+        m_reply = client.post(request, m_body.get());
+    } else {
+        m_reply = client.post(FormRequestFor(address), *bytes);
+    }
     connect(m_reply, &QNetworkReply::uploadProgress, this, &PostTransfer::OnProgress);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &PostTransfer::OnDownload);
     connect(m_reply, &QNetworkReply::finished, this, &PostTransfer::OnReplyFinished);
+    if (m_options.replySink) {
+        // The network waits while this much is unread, so a reply of any
+        // size never piles up in memory. Told again once the reply has
+        // begun: the network side hears of it only while a reply exists.
+        m_reply->setReadBufferSize(kSinkBufferBytes);
+        connect(m_reply, &QNetworkReply::metaDataChanged, m_reply,
+                [reply = m_reply.data()] { reply->setReadBufferSize(kSinkBufferBytes); });
+        connect(m_reply, &QNetworkReply::readyRead, this, &PostTransfer::OnReadyRead);
+    }
     // A server on this machine (the one a first try starts, with a
     // self-signed certificate) is trusted as plain HTTP to it is: nothing
     // between the two can read or change the traffic.
@@ -115,9 +149,21 @@ void PostTransfer::Abort()
     Stop(PostResult::Outcome::Cancelled, QStringLiteral("The transfer was cancelled."));
 }
 
+void PostTransfer::OnReadyRead()
+{
+    if (m_done || m_stopped || !m_reply)
+        return;
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300 && status < 400)
+        return; // not followed; OnReplyFinished says why
+    if (!m_options.replySink(m_reply->readAll()))
+        Stop(PostResult::Outcome::Failed, QStringLiteral("The reply could not be saved."));
+}
+
 void PostTransfer::OnDownload(qint64 done, qint64 total)
 {
-    if (!m_done && !m_stopped && (done > m_options.maxReplyBytes || total > m_options.maxReplyBytes)) {
+    if (!m_done && !m_stopped && !m_options.replySink &&
+        (done > m_options.maxReplyBytes || total > m_options.maxReplyBytes)) {
         Stop(PostResult::Outcome::TooLarge,
              QStringLiteral("The server's reply is larger than %1 bytes.").arg(m_options.maxReplyBytes));
         return;
@@ -129,6 +175,8 @@ void PostTransfer::OnProgress(qint64 done, qint64 total)
 {
     if (m_done || m_stopped)
         return;
+    if (m_streaming && done != m_lastDone)
+        m_deadline.start(m_options.timeoutMs);
     m_lastDone = done;
     m_lastTotal = total;
     if (m_options.progress && !m_options.progress(done, total))
@@ -166,6 +214,12 @@ void PostTransfer::OnReplyFinished()
     } else if (status >= 300 && status < 400) {
         result.error = QStringLiteral("The server sent the request elsewhere (HTTP %1); it was not followed.")
                            .arg(status);
+    } else if (m_options.replySink) {
+        if (m_options.replySink(m_reply->readAll())) {
+            result.outcome = PostResult::Outcome::Ok;
+        } else {
+            result.error = QStringLiteral("The reply could not be saved.");
+        }
     } else {
         result.body = m_reply->readAll();
         if (result.body.size() > m_options.maxReplyBytes) {
@@ -193,16 +247,32 @@ void PostTransfer::Finish(PostResult result)
     emit finished();
 }
 
-PostResult PostRequest(QNetworkAccessManager& client, const QUrl& address, const QString& requestText,
-                       PostMode mode, const PostOptions& options)
+namespace {
+
+PostResult WaitFor(PostTransfer& transfer)
 {
-    PostTransfer transfer(client, address, requestText, mode, options);
     if (!transfer.IsFinished()) {
         QEventLoop loop;
         QObject::connect(&transfer, &PostTransfer::finished, &loop, &QEventLoop::quit);
         loop.exec();
     }
     return transfer.Result();
+}
+
+} // namespace
+
+PostResult PostRequest(QNetworkAccessManager& client, const QUrl& address, const QString& requestText,
+                       PostMode mode, const PostOptions& options)
+{
+    PostTransfer transfer(client, address, requestText, mode, options);
+    return WaitFor(transfer);
+}
+
+PostResult PostRequest(QNetworkAccessManager& client, const QUrl& address, const StreamedBody& body,
+                       const PostOptions& options)
+{
+    PostTransfer transfer(client, address, body, options);
+    return WaitFor(transfer);
 }
 
 PostResult PostRequest(QNetworkAccessManager& client, const ServerEndpoint& endpoint,

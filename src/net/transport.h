@@ -10,8 +10,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QIODevice;
 class QNetworkAccessManager;
 class QNetworkReply;
 struct globalsetuptype;
@@ -33,12 +35,27 @@ enum class PostMode {
 // Returning false cancels the transfer. It is also called about ten times a
 // second while the server is silent, so a Cancel button acts at any moment.
 using ProgressCallback = std::function<bool(qint64 done, qint64 total)>;
+// Takes the reply's bytes as they arrive; false stops the transfer.
+using ReplySink = std::function<bool(const QByteArray& bytes)>;
 
 struct PostOptions
 {
-    int timeoutMs = 60'000;                    // the whole exchange, connection to last byte
+    // The whole exchange, connection to last byte; for a streamed body or
+    // reply, the longest time without any byte moving.
+    int timeoutMs = 60'000;
     qint64 maxReplyBytes = 64LL * 1024 * 1024; // larger replies are refused
     ProgressCallback progress;
+    // When set, the reply goes here piece by piece instead of into
+    // PostResult::body, and only the sink bounds it.
+    ReplySink replySink;
+};
+
+// A request body read from a device while it is sent, for bodies too large
+// to hold (a backup); its size is known beforehand.
+struct StreamedBody
+{
+    std::shared_ptr<QIODevice> device;
+    qint64 size = 0;
 };
 
 struct PostResult
@@ -78,6 +95,8 @@ public:
     // without any connection having been made.
     PostTransfer(QNetworkAccessManager& client, const QUrl& address, const QString& requestText,
                  PostMode mode, PostOptions options, QObject* parent = nullptr);
+    PostTransfer(QNetworkAccessManager& client, const QUrl& address, const StreamedBody& body,
+                 PostOptions options, QObject* parent = nullptr);
     ~PostTransfer() override;
 
     // Stops the transfer; the outcome becomes Cancelled unless it had already
@@ -90,7 +109,10 @@ signals:
     void finished();
 
 private:
+    void Start(QNetworkAccessManager& client, const QUrl& address, const QByteArray* bytes,
+               const StreamedBody* streamed);
     void OnProgress(qint64 done, qint64 total);
+    void OnReadyRead();
     void OnDownload(qint64 done, qint64 total);
     void OnHeartbeat();
     void OnReplyFinished();
@@ -98,6 +120,8 @@ private:
     void Finish(PostResult result);
 
     PostOptions m_options;
+    std::shared_ptr<QIODevice> m_body;
+    bool m_streaming = false;
     QPointer<QNetworkReply> m_reply;
     QTimer m_deadline;
     QTimer m_heartbeat;
@@ -114,5 +138,7 @@ PostResult PostRequest(QNetworkAccessManager& client, const QUrl& address, const
 // The same, to the endpoint's form-handler address.
 PostResult PostRequest(QNetworkAccessManager& client, const ServerEndpoint& endpoint,
                        const QString& requestText, PostMode mode, const PostOptions& options = {});
+PostResult PostRequest(QNetworkAccessManager& client, const QUrl& address, const StreamedBody& body,
+                       const PostOptions& options = {});
 
 } // namespace Net

@@ -6,8 +6,10 @@
 #include "backupfixture.h"
 #include "net/backupexchange.h"
 #include "net/encoding.h"
+#include "net/transport.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,6 +118,34 @@ TEST(BackupExchange, ListGroupsFollowTheSeparators)
     const QList<Net::ServerBackup> list = Net::ParseBackupList(body);
     EXPECT_EQ(list, (QList<Net::ServerBackup>{{12, QStringLiteral("Year End (2026-06-01)")},
                                               {0, QStringLiteral("AUTOBACK")}}));
+}
+
+TEST(BackupExchange, StreamedBackupBodyIsTheSameBytesAsTheRequestText)
+{
+    QTemporaryDir dir;
+    QByteArray archive;
+    for (int i = 0; i < 600000; ++i) // every byte value, over several pieces
+        archive.append(char(i * 31 % 256));
+    const QString path = dir.filePath(QStringLiteral("archive"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(archive);
+    file.close();
+    globalsetuptype settings;
+    settings.accountName = QStringLiteral("ALICE");
+    settings.accountPassword = QStringLiteral("P&W=");
+    const QByteArray manifest = "[BSETUP]\r\nN=Year & End\r\n";
+    for (const bool automatic : {false, true}) {
+        Net::StreamedBody body;
+        ASSERT_TRUE(
+            Net::StreamBackupBody(settings, QStringLiteral("Year End"), path, manifest, automatic, body)
+                .Ok());
+        ASSERT_TRUE(body.device);
+        const QByteArray sent = body.device->readAll();
+        EXPECT_EQ(qint64(sent.size()), body.size);
+        EXPECT_EQ(sent, Net::FileModeBody(Net::PostBackupRequest(settings, QStringLiteral("Year End"),
+                                                                 archive, manifest, automatic)));
+    }
 }
 
 TEST(BackupExchange, ReceivedFieldsAreDecodedInChunksAndNeedSuccess)

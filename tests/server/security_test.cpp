@@ -177,7 +177,10 @@ TEST_P(Security, PasswordsAndTokensAppearNowhereInTheClear)
 class SmallCap : public ServerTest
 {
 protected:
-    QStringList ExtraArguments() const override { return {"--max-body", "65536"}; }
+    QStringList ExtraArguments() const override
+    {
+        return {"--max-body", "65536", "--max-backup-bytes", "16384"};
+    }
 };
 
 TEST_P(SmallCap, OversizedBodiesAreRefusedWithAClearReply)

@@ -140,12 +140,21 @@ bool BackupToServer(AppContext& context, const QString& typedName, QWidget* pare
         return false;
     }
     OnlineSession& session = OnlineSession::Of(context);
-    const QString request = Net::PostBackupRequest(context.Settings(), name, ReadAll(built.archivePath),
-                                                   ReadAll(built.manifestCopyPath), false);
-    const QByteArray body = session.Exchange(request, Net::PostMode::File,
-                                             QStringLiteral("Sending backup files to Server"), parent);
-    if (session.LastPostFailed())
+    // The archive is read from its file as it is sent: a year's backup may
+    // be hundreds of megabytes.
+    Net::StreamedBody upload;
+    if (const Status streamed = Net::StreamBackupBody(context.Settings(), name, built.archivePath,
+                                                      ReadAll(built.manifestCopyPath), false, upload);
+        !streamed) {
+        Tell(context, streamed.Error());
         return false;
+    }
+    const Net::PostResult result =
+        session.PostStreamed(upload, QString(), {}, QStringLiteral("Sending backup files to Server"), parent);
+    if (!result.Ok())
+        return false;
+    session.ProcessExtras(result.body, parent);
+    const QByteArray& body = result.body;
     const Net::ReplyOutcome outcome = Net::InterpretAction(body);
     Tell(context, outcome.message);
     if (outcome.success && context.Settings().registered)
@@ -179,17 +188,19 @@ bool RetrieveServerBackup(AppContext& context, int number, QWidget* parent)
         return false;
     }
     OnlineSession& session = OnlineSession::Of(context);
-    const Net::PostResult result =
-        session.Post(Net::GetBackupRequest(context.Settings(), QString::number(number)),
-                     Net::PostMode::Direct, QStringLiteral("Retrieving File"), parent);
+    // The files are written as the reply arrives, never held whole.
+    Net::BackupReceiver receiver(Backup::TransferPath(context, Backup::kManifestName),
+                                 Backup::TransferPath(context, Backup::kArchiveName));
+    const Net::PostResult result = session.PostStreamed(
+        {}, Net::GetBackupRequest(context.Settings(), QString::number(number)),
+        [&receiver](const QByteArray& piece) { return receiver.Feed(piece); },
+        QStringLiteral("Retrieving File"), parent);
+    const Status received = receiver.Finish();
     if (!result.Ok())
         return false;
-    const Status received =
-        Net::ReceiveBackupFiles(result.body, Backup::TransferPath(context, Backup::kManifestName),
-                                Backup::TransferPath(context, Backup::kArchiveName));
     if (!received) {
         Tell(context, received.Error());
-        Tell(context, Net::InterpretAction(Net::BeforeFirstTab(result.body)).message);
+        Tell(context, Net::InterpretAction(receiver.Head()).message);
         return false;
     }
     return ShowRestoreDialog(context, QString(), parent);

@@ -81,6 +81,27 @@ QUrl OnlineSession::FormHandlerFor(int serverChoice) const
 Net::PostResult OnlineSession::Post(const QString& requestText, Net::PostMode mode, const QString& status,
                                     QWidget* parent, Failures failures, const std::optional<QUrl>& address)
 {
+    return Run(status, parent, failures, [&](const Net::PostOptions& options) {
+        return address ? Net::PostRequest(*m_client, *address, requestText, mode, options)
+                       : Net::PostRequest(*m_client, m_endpoint, requestText, mode, options);
+    });
+}
+
+Net::PostResult OnlineSession::PostStreamed(const Net::StreamedBody& body, const QString& requestText,
+                                            const Net::ReplySink& sink, const QString& status,
+                                            QWidget* parent)
+{
+    return Run(status, parent, Failures::Tell, [&](Net::PostOptions options) {
+        options.replySink = sink;
+        return body.device
+                   ? Net::PostRequest(*m_client, m_endpoint.FormHandlerUrl(), body, options)
+                   : Net::PostRequest(*m_client, m_endpoint, requestText, Net::PostMode::Direct, options);
+    });
+}
+
+Net::PostResult OnlineSession::Run(const QString& status, QWidget* parent, Failures failures,
+                                   const std::function<Net::PostResult(const Net::PostOptions&)>& send)
+{
     TStatusDialog box(parent);
     m_box = &box;
     box.Start(status);
@@ -94,9 +115,7 @@ Net::PostResult OnlineSession::Post(const QString& requestText, Net::PostMode mo
         shown->SetProgress(done, total);
         return !shown->Cancelled();
     };
-    const Net::PostResult result = address
-                                       ? Net::PostRequest(*m_client, *address, requestText, mode, options)
-                                       : Net::PostRequest(*m_client, m_endpoint, requestText, mode, options);
+    const Net::PostResult result = send(options);
     box.hide();
     m_box = nullptr;
     m_lastFailed = !result.Ok();

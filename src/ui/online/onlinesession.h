@@ -56,6 +56,10 @@ public:
     Net::PostResult Post(const QString& requestText, Net::PostMode mode, const QString& status,
                          QWidget* parent, Failures failures = Failures::Tell,
                          const std::optional<QUrl>& address = std::nullopt);
+    // The same for a body streamed from a device, or a reply handed to a
+    // sink as it arrives (either may be left empty): a backup of any size.
+    Net::PostResult PostStreamed(const Net::StreamedBody& body, const QString& requestText,
+                                 const Net::ReplySink& sink, const QString& status, QWidget* parent);
     // Post, then the reply's messages and commands; the body (empty when the
     // transfer failed).
     QByteArray Exchange(const QString& requestText, Net::PostMode mode, const QString& status,
@@ -99,6 +103,8 @@ signals:
     void PostStarted(TStatusDialog* box);
 
 private:
+    Net::PostResult Run(const QString& status, QWidget* parent, Failures failures,
+                        const std::function<Net::PostResult(const Net::PostOptions&)>& send);
     void TellFailure(const Net::PostResult& result, QWidget* parent);
 
     AppContext& m_context;
