@@ -109,15 +109,17 @@ bool Retrieve(AppContext& context, const Logon& logon, QWidget* parent)
         return false;
     }
     OnlineSession& session = OnlineSession::Of(context);
-    const Net::PostResult result =
-        session.Post(Net::GetBackupRequest(context.Settings(), QString()), Net::PostMode::File,
-                     QStringLiteral("Retrieving Data Files From Server"), parent);
+    // The files are written as the reply arrives, never held whole.
+    Net::BackupReceiver receiver(Backup::TransferPath(context, Backup::kManifestName),
+                                 Backup::TransferPath(context, Backup::kArchiveName));
+    const Net::PostResult result = session.PostStreamed(
+        {}, Net::GetBackupRequest(context.Settings(), QString()),
+        [&receiver](const QByteArray& piece) { return receiver.Feed(piece); },
+        QStringLiteral("Retrieving Data Files From Server"), parent);
+    const Status received = receiver.Finish();
     if (!result.Ok())
         return false;
-    const QByteArray before = Net::BeforeFirstTab(result.body);
-    const Status received =
-        Net::ReceiveBackupFiles(result.body, Backup::TransferPath(context, Backup::kManifestName),
-                                Backup::TransferPath(context, Backup::kArchiveName));
+    const QByteArray before = receiver.Head();
     if (!received) {
         Tell(context, received.Error());
         session.ProcessExtras(before, parent);
@@ -248,12 +250,19 @@ AutomaticBackup SendAutomaticBackup(AppContext& context, QWidget* parent)
         return backup;
     }
     OnlineSession& session = OnlineSession::Of(context);
-    const QString request = Net::PostBackupRequest(context.Settings(), QStringLiteral("AUTOBACK"),
-                                                   ReadAll(backup.built.archivePath),
-                                                   ReadAll(backup.built.manifestCopyPath), true);
+    // Sent from the archive's file as it is read: a year's documents may be
+    // hundreds of megabytes.
+    Net::StreamedBody upload;
+    if (const Status streamed =
+            Net::StreamBackupBody(context.Settings(), QStringLiteral("AUTOBACK"), backup.built.archivePath,
+                                  ReadAll(backup.built.manifestCopyPath), true, upload);
+        !streamed) {
+        Tell(context, streamed.Error());
+        return backup;
+    }
     const Net::PostResult result =
-        session.Post(request, Net::PostMode::File, QStringLiteral("Sending backup files to Server"), parent,
-                     OnlineSession::Failures::Quiet);
+        session.PostStreamed(upload, QString(), {}, QStringLiteral("Sending backup files to Server"), parent,
+                             OnlineSession::Failures::Quiet);
     if (!result.Ok()) {
         if (!result.error.isEmpty())
             Tell(context, QStringLiteral("Exception: ") + result.error);

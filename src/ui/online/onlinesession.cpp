@@ -89,9 +89,9 @@ Net::PostResult OnlineSession::Post(const QString& requestText, Net::PostMode mo
 
 Net::PostResult OnlineSession::PostStreamed(const Net::StreamedBody& body, const QString& requestText,
                                             const Net::ReplySink& sink, const QString& status,
-                                            QWidget* parent)
+                                            QWidget* parent, Failures failures)
 {
-    return Run(status, parent, Failures::Tell, [&](Net::PostOptions options) {
+    return Run(status, parent, failures, [&](Net::PostOptions options) {
         options.replySink = sink;
         return body.device
                    ? Net::PostRequest(*m_client, m_endpoint.FormHandlerUrl(), body, options)

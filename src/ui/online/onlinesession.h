@@ -59,7 +59,8 @@ public:
     // The same for a body streamed from a device, or a reply handed to a
     // sink as it arrives (either may be left empty): a backup of any size.
     Net::PostResult PostStreamed(const Net::StreamedBody& body, const QString& requestText,
-                                 const Net::ReplySink& sink, const QString& status, QWidget* parent);
+                                 const Net::ReplySink& sink, const QString& status, QWidget* parent,
+                                 Failures failures = Failures::Tell);
     // Post, then the reply's messages and commands; the body (empty when the
     // transfer failed).
     QByteArray Exchange(const QString& requestText, Net::PostMode mode, const QString& status,
