@@ -51,6 +51,20 @@ QByteArray Address(const QString& text)
     return clean.toUtf8();
 }
 
+// One plain address: a single "@" and no blank, comma, semicolon, angle
+// bracket or control character, so no message reaches a second recipient
+// or adds a header, whatever the program sent.
+bool IsSingleAddress(const QString& address)
+{
+    if (address.count(QLatin1Char('@')) != 1)
+        return false;
+    for (const QChar c : address)
+        if (c.unicode() <= 0x20 || c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('<') ||
+            c == QLatin1Char('>') || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
 QByteArray Compose(const SmtpConfig& config, const MailMessage& m, const QString& replyTo)
 {
     QByteArray body = m.body.toUtf8();
@@ -76,7 +90,7 @@ QString SendMail(const SmtpConfig& config, const MailMessage& message, const QSt
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    if (!message.to.contains(QLatin1Char('@')))
+    if (!IsSingleAddress(message.to.trimmed()))
         return QStringLiteral("the address %1 is not valid").arg(message.to);
     CURL* curl = curl_easy_init();
     if (!curl)

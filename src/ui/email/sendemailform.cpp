@@ -171,8 +171,9 @@ bool TSendEmailForm::OpenForStudent(const QString& classPath, int student, bool 
 
 bool TSendEmailForm::OpenForGrades(const QString& classPath)
 {
+    // The whole class: a brief read stops before the assignments.
     classtype doc;
-    if (const Status loaded = LoadClass(doc, classPath, true, m_context); !loaded) {
+    if (const Status loaded = LoadClass(doc, classPath, false, m_context); !loaded) {
         m_context.GetPrompter().Inform(loaded.Error());
         return false;
     }
@@ -188,6 +189,28 @@ bool TSendEmailForm::OpenForGrades(const QString& classPath)
     SetAudience(true, false);
     m_subject->setText(QStringLiteral("Graded Assignment"));
     m_message->setPlainText(Email::GradesPreset());
+    return true;
+}
+
+bool TSendEmailForm::OpenForAttendance(const QString& classPath, const std::vector<ParentMessage>& notices)
+{
+    classtype doc;
+    if (const Status loaded = LoadClass(doc, classPath, true, m_context); !loaded) {
+        m_context.GetPrompter().Inform(loaded.Error());
+        return false;
+    }
+    m_base = EmailJob();
+    m_base.mode = EmailJob::Mode::Attendance;
+    m_base.classPath = classPath;
+    m_base.notices = notices;
+    setWindowTitle(QStringLiteral("EMail Parents About Student's Attendance"));
+    m_classes->clear();
+    m_classes->hide();
+    m_listLabel->hide();
+    FillFields(doc.fieldNames, false);
+    SetAudience(false, true);
+    m_subject->setText(QStringLiteral("Student Attendance"));
+    m_message->setPlainText(Email::AttendancePreset());
     return true;
 }
 
@@ -280,4 +303,12 @@ void RegisterEmail(AppContext& context, QWidget*)
             opened = form.OpenForGrades(r.classPath);
         return opened ? RunForm(c, form) : FeatureResult{true, false, nullptr};
     });
+    dispatch.Handle<EmailAttendanceRequest>(
+        [](AppContext& c, const EmailAttendanceRequest& r, QWidget* parent) {
+            if (!c.Settings().registered)
+                return FeatureResult{true, false, nullptr};
+            TSendEmailForm form(c, parent);
+            return form.OpenForAttendance(r.classPath, r.notices) ? RunForm(c, form)
+                                                                  : FeatureResult{true, false, nullptr};
+        });
 }

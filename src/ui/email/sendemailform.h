@@ -13,7 +13,7 @@ class QPushButton;
 
 // The e-mail composer: one message, with field tags, to the students
 // and/or parents of the checked classes, of one student, or about graded
-// assignments; the server sends the mails. It also hands out the web
+// assignments or attendance; the server sends the mails. It also hands out the web
 // passwords.
 class TSendEmailForm : public QDialog
 {
@@ -29,6 +29,8 @@ public:
     bool OpenForStudent(const QString& classPath, int student, bool passwords);
     // The class's assignments to report.
     bool OpenForGrades(const QString& classPath);
+    // The class's queued attendance notices, to the parents.
+    bool OpenForAttendance(const QString& classPath, const std::vector<ParentMessage>& notices);
 
     QLabel* FromLabel() const { return m_from; }
     QLabel* ListLabel() const { return m_listLabel; }
