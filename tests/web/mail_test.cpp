@@ -80,6 +80,28 @@ TEST_F(MailTest, ABatchOf35ArrivesWithItsAddressesAndBodies)
     EXPECT_FALSE(page.contains(QStringLiteral("not sent yet")));
 }
 
+TEST_F(MailTest, AnAddressNamingMoreThanOneRecipientIsNeverOffered)
+{
+    // The program checks addresses too; the server does not rely on it.
+    const char* addresses[] = {"a@school.example, evil@x.example", "a@school.example;evil@x.example",
+                               "a@school.example evil@x.example",  "a@b@school.example",
+                               "<a@school.example>evil@x.example", "ok@school.example"};
+    QByteArray list;
+    for (const char* address : addresses)
+        list += "\x08---\r" + QByteArray(address) + "\rHello\rBody\r";
+    ASSERT_EQ(Status(teacher->Post("SENDEMAILS", {{"SENDEMAILS", list}})), "SUCCESS");
+    ASSERT_TRUE(sink.WaitFor(1, 20000));
+    QString page;
+    for (int i = 0; i < 50 && page.count(QStringLiteral("is not valid")) < 5; ++i) {
+        QThread::msleep(100);
+        page = TeacherPage(*server, *teacher);
+    }
+    EXPECT_EQ(page.count(QStringLiteral("is not valid")), 5) << page.toStdString();
+    const QList<ReceivedMail> mails = sink.Mails();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0].to, QList<QByteArray>{"<ok@school.example>"});
+}
+
 TEST_F(RefusedMailTest, ARefusedRelayLeavesTheMessagesQueuedAndUnsent)
 {
     ASSERT_EQ(Status(teacher->Post("SENDEMAILS", {{"SENDEMAILS", MessageList(3)}})), "SUCCESS");
