@@ -169,23 +169,32 @@ bool TSendEmailForm::OpenForStudent(const QString& classPath, int student, bool 
     return true;
 }
 
+std::optional<classtype> TSendEmailForm::StartClassMode(EmailJob::Mode mode, const QString& classPath,
+                                                        bool brief)
+{
+    classtype doc;
+    if (const Status loaded = LoadClass(doc, classPath, brief, m_context); !loaded) {
+        m_context.GetPrompter().Inform(loaded.Error());
+        return std::nullopt;
+    }
+    m_base = EmailJob();
+    m_base.mode = mode;
+    m_base.classPath = classPath;
+    m_classes->clear();
+    FillFields(doc.fieldNames, false);
+    return doc;
+}
+
 bool TSendEmailForm::OpenForGrades(const QString& classPath)
 {
     // The whole class: a brief read stops before the assignments.
-    classtype doc;
-    if (const Status loaded = LoadClass(doc, classPath, false, m_context); !loaded) {
-        m_context.GetPrompter().Inform(loaded.Error());
+    const std::optional<classtype> doc = StartClassMode(EmailJob::Mode::Grades, classPath, false);
+    if (!doc)
         return false;
-    }
-    m_base = EmailJob();
-    m_base.mode = EmailJob::Mode::Grades;
-    m_base.classPath = classPath;
     setWindowTitle(QStringLiteral("EMail Grades for Assignments"));
     m_listLabel->setText(QStringLiteral("Select Assignments:"));
-    m_classes->clear();
-    for (const ExamType& exam : doc.exams)
+    for (const ExamType& exam : doc->exams)
         CheckItem(exam.name, false, m_classes);
-    FillFields(doc.fieldNames, false);
     SetAudience(true, false);
     m_subject->setText(QStringLiteral("Graded Assignment"));
     m_message->setPlainText(Email::GradesPreset());
@@ -194,20 +203,12 @@ bool TSendEmailForm::OpenForGrades(const QString& classPath)
 
 bool TSendEmailForm::OpenForAttendance(const QString& classPath, const std::vector<ParentMessage>& notices)
 {
-    classtype doc;
-    if (const Status loaded = LoadClass(doc, classPath, true, m_context); !loaded) {
-        m_context.GetPrompter().Inform(loaded.Error());
+    if (!StartClassMode(EmailJob::Mode::Attendance, classPath, true))
         return false;
-    }
-    m_base = EmailJob();
-    m_base.mode = EmailJob::Mode::Attendance;
-    m_base.classPath = classPath;
     m_base.notices = notices;
     setWindowTitle(QStringLiteral("EMail Parents About Student's Attendance"));
-    m_classes->clear();
     m_classes->hide();
     m_listLabel->hide();
-    FillFields(doc.fieldNames, false);
     SetAudience(false, true);
     m_subject->setText(QStringLiteral("Student Attendance"));
     m_message->setPlainText(Email::AttendancePreset());

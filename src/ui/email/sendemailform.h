@@ -2,7 +2,10 @@
 
 #include "ui/email/emailsending.h"
 
+#include "gradebook/classtype.h"
+
 #include <QDialog>
+#include <optional>
 
 class AppContext;
 class QLabel;
@@ -54,6 +57,9 @@ public:
 private:
     void SetAudience(bool students, bool parents);
     void FillFields(const QStringList& names, bool withPassword);
+    // Reads the class of a one-class mode and starts the job; nothing (the
+    // teacher told) when it cannot be read.
+    std::optional<classtype> StartClassMode(EmailJob::Mode mode, const QString& classPath, bool brief);
     bool AskConfirmation(const QStringList& recipients, const QString& firstMessage);
 
     AppContext& m_context;
