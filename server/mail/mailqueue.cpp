@@ -145,6 +145,8 @@ int MailQueue::DeliverDue()
     for (const Due& d : due) {
         const QString error = SendMail(m_config, d.message, d.replyTo);
         const int attempts = d.attempts + 1;
+        // No later try can make a bad address good.
+        const bool givenUp = attempts >= kMaxAttempts || !IsSingleAddress(d.message.to.trimmed());
         if (error.isEmpty()) {
             Sql mark(m_db,
                      QStringLiteral(
@@ -163,7 +165,7 @@ int MailQueue::DeliverDue()
                  QStringLiteral(
                      "UPDATE mail_messages SET state = ?, attempts = ?, next_attempt = ?, last_error = ?"
                      " WHERE id = ?"),
-                 {attempts >= kMaxAttempts ? QStringLiteral("failed") : QStringLiteral("waiting"), attempts,
+                 {givenUp ? QStringLiteral("failed") : QStringLiteral("waiting"), attempts,
                   Now() + RetryDelay(attempts), error.left(500), d.id});
         mark.Exec();
     }

@@ -51,20 +51,6 @@ QByteArray Address(const QString& text)
     return clean.toUtf8();
 }
 
-// One plain address: a single "@" and no blank, comma, semicolon, angle
-// bracket or control character, so no message reaches a second recipient
-// or adds a header, whatever the program sent.
-bool IsSingleAddress(const QString& address)
-{
-    if (address.count(QLatin1Char('@')) != 1)
-        return false;
-    for (const QChar c : address)
-        if (c.unicode() <= 0x20 || c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('<') ||
-            c == QLatin1Char('>') || c.unicode() == 0x7f)
-            return false;
-    return true;
-}
-
 QByteArray Compose(const SmtpConfig& config, const MailMessage& m, const QString& replyTo)
 {
     QByteArray body = m.body.toUtf8();
@@ -85,6 +71,17 @@ QByteArray Compose(const SmtpConfig& config, const MailMessage& m, const QString
 }
 
 } // namespace
+
+bool IsSingleAddress(const QString& address)
+{
+    if (address.count(QLatin1Char('@')) != 1)
+        return false;
+    for (const QChar c : address)
+        if (c.unicode() <= 0x20 || c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('<') ||
+            c == QLatin1Char('>') || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
 
 QString SendMail(const SmtpConfig& config, const MailMessage& message, const QString& replyTo)
 {

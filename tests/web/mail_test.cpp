@@ -97,6 +97,8 @@ TEST_F(MailTest, AnAddressNamingMoreThanOneRecipientIsNeverOffered)
         page = TeacherPage(*server, *teacher);
     }
     EXPECT_EQ(page.count(QStringLiteral("is not valid")), 5) << page.toStdString();
+    // No later try can mend them.
+    EXPECT_EQ(page.count(QStringLiteral("<td>not sent, given up</td><td>1</td>")), 5) << page.toStdString();
     const QList<ReceivedMail> mails = sink.Mails();
     ASSERT_EQ(mails.size(), 1);
     EXPECT_EQ(mails[0].to, QList<QByteArray>{"<ok@school.example>"});
