@@ -208,7 +208,7 @@ bool TSendEmailForm::OpenForAttendance(const QString& classPath, const std::vect
     m_base.notices = notices;
     setWindowTitle(QStringLiteral("EMail Parents About Student's Attendance"));
     m_classes->hide();
-    m_listLabel->hide();
+    m_listLabel->setText(QStringLiteral("%1 waiting attendance notice(s)").arg(notices.size()));
     SetAudience(false, true);
     m_subject->setText(QStringLiteral("Student Attendance"));
     m_message->setPlainText(Email::AttendancePreset());

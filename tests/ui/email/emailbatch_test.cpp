@@ -149,10 +149,12 @@ TEST(EmailForm, AttendanceModeWritesToTheParents)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("EMail Parents About Student's Attendance"));
     EXPECT_TRUE(form.ClassList()->isHidden());
     EXPECT_EQ(form.ClassList()->count(), 0);
+    EXPECT_EQ(form.ListLabel()->text(), QStringLiteral("3 waiting attendance notice(s)"));
     EXPECT_EQ(form.AudienceList()->item(0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(form.AudienceList()->item(1)->checkState(), Qt::Checked);
     EXPECT_EQ(form.SubjectEdit()->text(), QStringLiteral("Student Attendance"));
     form.ShowPreview();
+    form.grab().save(QDir::temp().filePath(QStringLiteral("email-attendance.png")));
     EXPECT_EQ(
         form.PreviewBox()->toPlainText(),
         QStringLiteral("To: mom@home.example\nSubject: Student Attendance\n\nTo guardian of Ann:\n\n"
