@@ -104,6 +104,23 @@ TEST_F(MailTest, AnAddressNamingMoreThanOneRecipientIsNeverOffered)
     EXPECT_EQ(mails[0].to, QList<QByteArray>{"<ok@school.example>"});
 }
 
+TEST_F(MailTest, CharactersTheCodePageLacksArriveAsThemselves)
+{
+    // The program sends Windows-1252 and writes what it lacks as "&#N;";
+    // references to characters the code page has were typed as such.
+    const QByteArray list = "\x08---\rparent@home.example\rMarks for &#321;ukasz\r"
+                            "Zo\xEB, &#321;ukasz and &#128512; &#65; &#8364; &#55357;\r";
+    ASSERT_EQ(Status(teacher->Post("SENDEMAILS", {{"SENDEMAILS", list}})), "SUCCESS");
+    ASSERT_TRUE(sink.WaitFor(1, 20000));
+    const QByteArray data = sink.Mails().value(0).data;
+    EXPECT_TRUE(data.endsWith(
+        QStringLiteral("\r\n\r\nZo\u00EB, \u0141ukasz and \U0001F600 &#65; &#8364; &#55357;\r\n").toUtf8()))
+        << data.toStdString();
+    EXPECT_TRUE(data.contains("Subject: =?UTF-8?B?" +
+                              QStringLiteral("Marks for \u0141ukasz").toUtf8().toBase64() + "?=\r\n"))
+        << data.toStdString();
+}
+
 TEST_F(RefusedMailTest, ARefusedRelayLeavesTheMessagesQueuedAndUnsent)
 {
     ASSERT_EQ(Status(teacher->Post("SENDEMAILS", {{"SENDEMAILS", MessageList(3)}})), "SUCCESS");
