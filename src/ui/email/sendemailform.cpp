@@ -147,21 +147,19 @@ void TSendEmailForm::OpenForClasses(bool passwords, bool newStudentsOnly,
 
 bool TSendEmailForm::OpenForStudent(const QString& classPath, int student, bool passwords)
 {
-    classtype doc;
-    if (const Status loaded = LoadClass(doc, classPath, true, m_context);
-        !loaded || !doc.StudentAt(student)) {
-        m_context.GetPrompter().Inform(loaded ? QStringLiteral("Need to add a student first.")
-                                              : loaded.Error());
+    // The whole class: a brief read stops before the students.
+    const std::optional<classtype> doc = StartClassMode(EmailJob::Mode::OneStudent, classPath, false);
+    if (!doc)
+        return false;
+    if (!doc->StudentAt(student)) {
+        m_context.GetPrompter().Inform(QStringLiteral("Need to add a student first."));
         return false;
     }
-    m_base = EmailJob();
-    m_base.mode = EmailJob::Mode::OneStudent;
-    m_base.classPath = classPath;
     m_base.student = student;
     m_base.passwordRecords = passwords;
     m_classes->hide();
-    m_listLabel->setText(doc.StudentAt(student)->Field(1));
-    FillFields(doc.fieldNames, passwords);
+    m_listLabel->setText(doc->StudentAt(student)->Field(1));
+    FillFields(doc->fieldNames, passwords);
     SetAudience(true, false);
     if (passwords)
         m_message->setPlainText(Email::PasswordMessage(

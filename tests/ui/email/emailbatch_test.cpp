@@ -161,6 +161,26 @@ TEST(EmailForm, AttendanceModeWritesToTheParents)
                        "I just wanted to let you know that your daughter was Absent on 09-02-2026.\n\n"));
 }
 
+TEST(EmailForm, OneStudentModeNamesTheStudentAndExpandsForThem)
+{
+    EmailDesk desk;
+    TSendEmailForm form(desk.Ctx());
+    ASSERT_TRUE(form.OpenForStudent(desk.classPath, 3, true))
+        << qPrintable(desk.prompter.Texts().join(QLatin1Char('|')));
+    EXPECT_EQ(form.ListLabel()->text(), QStringLiteral("Cy"));
+    EXPECT_TRUE(form.ClassList()->isHidden());
+    form.SubjectEdit()->setText(QStringLiteral("Your password"));
+    form.ShowPreview();
+    EXPECT_TRUE(form.PreviewBox()->toPlainText().startsWith(
+        QStringLiteral("To: cy@school.example\nSubject: Your password\n\nCy,\n")))
+        << qPrintable(form.PreviewBox()->toPlainText());
+    EXPECT_TRUE(form.PreviewBox()->toPlainText().contains(QStringLiteral("Password: cyp1\n")));
+    // A student the class does not have.
+    TSendEmailForm other(desk.Ctx());
+    EXPECT_FALSE(other.OpenForStudent(desk.classPath, 4, true));
+    EXPECT_EQ(desk.prompter.Messages(), QStringList{QStringLiteral("Need to add a student first.")});
+}
+
 TEST(EmailForm, PasswordBroadcastPresetAndPreview)
 {
     EmailDesk desk;
