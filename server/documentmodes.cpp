@@ -243,6 +243,32 @@ void SendToSupport(ModeCall& call)
     call.reply.Status(insert.Exec() ? "SUCCESS" : "NOTGOOD");
 }
 
+namespace {
+
+QString UndeliveredMailNotice(Database& db, qint64 accountId)
+{
+    Sql query(
+        db,
+        QStringLiteral("SELECT COUNT(*), MAX(id) FROM mail_messages WHERE account_id = ? AND attempts > 0"
+                       " AND state = 'waiting'"),
+        {accountId});
+    if (!query.Exec() || !query.Next() || query.Int(0) == 0)
+        return QString();
+    const qint64 count = query.Int(0);
+    Sql last(db, QStringLiteral("SELECT recipient, last_error FROM mail_messages WHERE id = ?"),
+             {query.Int(1)});
+    const QString reason = last.Exec() && last.Next()
+                               ? last.Text(0) + QStringLiteral(": ") + last.Text(1).simplified().left(200)
+                               : QString();
+    return QStringLiteral(
+               "%1 earlier message(s) could not be delivered yet; the mail server answered for %2.  "
+               "The server keeps trying, and your account page lists each message.")
+        .arg(count)
+        .arg(reason);
+}
+
+} // namespace
+
 void QueueEmails(ModeCall& call)
 {
     const QByteArray messages = call.form.Bytes("SENDEMAILS");
@@ -258,7 +284,16 @@ void QueueEmails(ModeCall& call)
                    "INSERT INTO mail_batches (account_id, messages, passwords, results, message_count, state,"
                    " queued_at) VALUES (?, ?, ?, ?, ?, 'queued', ?)"),
                {call.account.id, messages, passwords, results, count, NowText()});
-    call.reply.Status(insert.Exec() ? "SUCCESS" : "NOTGOOD");
+    if (!insert.Exec()) {
+        call.reply.Status("NOTGOOD");
+        return;
+    }
+    call.reply.Status("SUCCESS");
+    // Delivery happens later; a relay that refused earlier messages is told
+    // here, in the program, and not only on the account page.
+    const QString undelivered = UndeliveredMailNotice(call.db, call.account.id);
+    if (!undelivered.isEmpty())
+        call.reply.Message(undelivered);
 }
 
 } // namespace Server

@@ -175,9 +175,16 @@ void HttpService::Configure(httplib::Server& server, bool tls)
         }
         LogRequest(req, res.status < 0 ? 200 : res.status, result, received, timer.elapsed());
     };
-    auto get = [this](const httplib::Request& req, httplib::Response& res) {
+    auto get = [this, tls](const httplib::Request& req, httplib::Response& res) {
         QElapsedTimer timer;
         timer.start();
+        if (req.has_param("FX")) {
+            AnswerInstantAddress(req, res, m_handler.Db(), tls);
+            HandlerResult result;
+            result.mode = "FX";
+            LogRequest(req, res.status, result, 0, timer.elapsed());
+            return;
+        }
         const QByteArray mode = QByteArray::fromStdString(req.get_param_value("FORMMODE"));
         const QByteArray token = QByteArray::fromStdString(req.get_param_value("TOKEN"));
         const HandlerResult result = m_handler.HandlePage(mode, token);

@@ -6,6 +6,7 @@
 #include "modes.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace Server {
@@ -20,6 +21,30 @@ qint64 Now()
     return QDateTime::currentSecsSinceEpoch();
 }
 
+// The program writes a character its code page lacks as "&#N;"; the mail
+// goes out in UTF-8 and carries the character itself. A reference to a
+// character the code page has was typed as such and stays.
+QString ResolveReferences(const QString& text)
+{
+    static const QRegularExpression reference(QStringLiteral("&#([0-9]{1,7});"));
+    QString out;
+    qsizetype at = 0;
+    for (auto it = reference.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const char32_t code = char32_t(m.capturedView(1).toUInt());
+        const bool lacking = code > 0xFFFF || (code >= 0x80 && TextCodec::Cp1252Byte(char16_t(code)) < 0);
+        if (!lacking || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            continue;
+        out += QStringView(text).mid(at, m.capturedStart() - at);
+        out += QString::fromUcs4(&code, 1);
+        at = m.capturedEnd();
+    }
+    if (at == 0)
+        return text;
+    out += QStringView(text).mid(at);
+    return out;
+}
+
 } // namespace
 
 qint64 RetryDelay(int attempt)
@@ -30,7 +55,7 @@ qint64 RetryDelay(int attempt)
 
 QList<MailMessage> ParseMessageList(const QByteArray& list)
 {
-    const QString text = TextCodec::DecodeCp1252(list.constData(), list.size());
+    const QString text = ResolveReferences(TextCodec::DecodeCp1252(list.constData(), list.size()));
     QList<MailMessage> messages;
     QStringList lines = text.split(QLatin1Char('\r'));
     for (QString& line : lines)
@@ -145,6 +170,8 @@ int MailQueue::DeliverDue()
     for (const Due& d : due) {
         const QString error = SendMail(m_config, d.message, d.replyTo);
         const int attempts = d.attempts + 1;
+        // No later try can make a bad address good.
+        const bool givenUp = attempts >= kMaxAttempts || !IsSingleAddress(d.message.to.trimmed());
         if (error.isEmpty()) {
             Sql mark(m_db,
                      QStringLiteral(
@@ -163,7 +190,7 @@ int MailQueue::DeliverDue()
                  QStringLiteral(
                      "UPDATE mail_messages SET state = ?, attempts = ?, next_attempt = ?, last_error = ?"
                      " WHERE id = ?"),
-                 {attempts >= kMaxAttempts ? QStringLiteral("failed") : QStringLiteral("waiting"), attempts,
+                 {givenUp ? QStringLiteral("failed") : QStringLiteral("waiting"), attempts,
                   Now() + RetryDelay(attempts), error.left(500), d.id});
         mark.Exec();
     }

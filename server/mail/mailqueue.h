@@ -42,6 +42,11 @@ struct SmtpConfig
 // "smtp://[user:password@]host[:port]" or "smtps://..."; false when it is not one.
 bool ParseSmtpAddress(const QString& text, SmtpConfig& out, QString* error);
 
+// One plain address: a single "@" and no blank, comma, semicolon, angle
+// bracket or control character, so no message reaches a second recipient
+// or adds a header, whatever the program sent.
+bool IsSingleAddress(const QString& address);
+
 // Sends one message; empty when the relay accepted it, the reason otherwise.
 QString SendMail(const SmtpConfig& config, const MailMessage& message, const QString& replyTo);
 

@@ -72,11 +72,22 @@ QByteArray Compose(const SmtpConfig& config, const MailMessage& m, const QString
 
 } // namespace
 
+bool IsSingleAddress(const QString& address)
+{
+    if (address.count(QLatin1Char('@')) != 1)
+        return false;
+    for (const QChar c : address)
+        if (c.unicode() <= 0x20 || c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('<') ||
+            c == QLatin1Char('>') || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
 QString SendMail(const SmtpConfig& config, const MailMessage& message, const QString& replyTo)
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    if (!message.to.contains(QLatin1Char('@')))
+    if (!IsSingleAddress(message.to.trimmed()))
         return QStringLiteral("the address %1 is not valid").arg(message.to);
     CURL* curl = curl_easy_init();
     if (!curl)

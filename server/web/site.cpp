@@ -16,6 +16,7 @@
 #include "testpage.h"
 
 #include <QHash>
+#include <QUrl>
 #include <httplib.h>
 
 namespace Server {
@@ -61,7 +62,7 @@ void SendNotFound(httplib::Response& res, const QString& title, const QString& t
     SendHtml(res, Page(title, QStringLiteral("<p>") + Escape(text) + QStringLiteral("</p>")), 404);
 }
 
-void Redirect(httplib::Response& res, const char* to)
+void Redirect(httplib::Response& res, const std::string& to)
 {
     res.status = 303;
     res.set_header("Location", to);
@@ -202,6 +203,53 @@ public:
         }
         res.set_header("Set-Cookie", SessionCookie(token, m.tls, false));
         Redirect(res, "/web/");
+    }
+
+    // The address an e-mail carries: the class number, the student's ID and
+    // a password in the query. The password is checked here, once, and the
+    // browser goes on with a session cookie to an address that holds no
+    // password, so that none stays in the address bar, the history or a
+    // referrer. A wrong or missing password lands on the logon page with
+    // the teacher and the student filled in.
+    void InstantAddress(const httplib::Request& req, httplib::Response& res)
+    {
+        SecurityHeaders(res);
+        const QString accountText = Param(req, "T").trimmed();
+        const QString who = Param(req, "C").trimmed();
+        const QString password = Param(req, "P");
+        const std::string logon = "/web/?T=" + QUrl::toPercentEncoding(accountText).toStdString() +
+                                  "&C=" + QUrl::toPercentEncoding(who).toStdString();
+        const qint64 accountId = accountText.toLongLong() - kAccountNumberOffset;
+        if (Param(req, "FX") != QLatin1String("A") || password.isEmpty() || who.isEmpty() || accountId <= 0 ||
+            !AccountExists(m.db, accountId) || LoginWait(m.db, accountId, who) > 0) {
+            Redirect(res, logon);
+            return;
+        }
+        const auto found = FindLogin(m.db, accountId, who, password);
+        if (!found) {
+            RecordLoginFailure(m.db, accountId, who);
+            Redirect(res, logon);
+            return;
+        }
+        ClearLoginFailures(m.db, accountId, who);
+        const QString token = OpenSession(m.db, found->first, found->second, password);
+        if (token.isEmpty()) {
+            Redirect(res, logon);
+            return;
+        }
+        res.set_header("Set-Cookie", SessionCookie(token, m.tls, false));
+        Redirect(res, "/web/enter");
+    }
+
+    // The first page after an e-mail's address. A browser does not send
+    // the strict session cookie along a chain that another site started,
+    // so this page moves on to the home page itself.
+    static void Enter(httplib::Response& res)
+    {
+        SendHtml(res, Page(QStringLiteral("Logging in"),
+                           QStringLiteral("<meta http-equiv=\"refresh\" content=\"0; url=/web/\">"
+                                          "<p class=\"notice\">You are logged in. "
+                                          "<a href=\"/web/\">Go to your page</a></p>")));
     }
 
     void Logout(const httplib::Request& req, httplib::Response& res)
@@ -407,6 +455,11 @@ private:
 
 } // namespace
 
+void AnswerInstantAddress(const httplib::Request& req, httplib::Response& res, Database& db, bool tls)
+{
+    Handlers(Site{db, tls}).InstantAddress(req, res);
+}
+
 void RegisterWebPages(httplib::Server& server, Database& db, bool tls)
 {
     auto h = std::make_shared<Handlers>(Site{db, tls});
@@ -423,6 +476,7 @@ void RegisterWebPages(httplib::Server& server, Database& db, bool tls)
     server.Get("/web", [](Req, Res res) { Redirect(res, "/web/"); });
     server.Post("/web/login", [h](Req req, Res res) { h->Login(req, res); });
     server.Get("/web/logout", [h](Req req, Res res) { h->Logout(req, res); });
+    server.Get("/web/enter", [](Req, Res res) { Handlers::Enter(res); });
     server.Get("/web/test", [h](Req req, Res res) { h->Test(req, res); });
     server.Post("/web/save", [h](Req req, Res res) { h->Save(req, res); });
     server.Post("/web/handin", [h](Req req, Res res) { h->HandIn(req, res); });

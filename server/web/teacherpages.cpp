@@ -42,6 +42,8 @@ QString MailStatus(Database& db, qint64 accountId)
                         .arg(Escape(query.Text(0)), Escape(query.Text(1)),
                              Escape(query.Text(2) == QLatin1String("sent")
                                         ? QStringLiteral("sent ") + query.Text(5)
+                                    : query.Text(2) == QLatin1String("failed")
+                                        ? QStringLiteral("not sent, given up")
                                         : QStringLiteral("not sent yet")),
                              QString::number(query.Int(3)), Escape(query.Text(4)));
     QString out = QStringLiteral("<h2>E-mail</h2>");

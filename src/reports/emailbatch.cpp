@@ -69,6 +69,13 @@ QString AttendancePreset()
            kCRLF + kCRLF;
 }
 
+QString AttendanceMessage(const QString& typed, const QString& codeName, const QString& date)
+{
+    return QString(typed)
+        .replace(QStringLiteral("<ATYPE>"), codeName)
+        .replace(QStringLiteral("<ADATE>"), date);
+}
+
 QString Batch::Expand(classtype& doc, int s, bool parent, const QString& piece) const
 {
     const studenttype* student = doc.StudentAt(s);

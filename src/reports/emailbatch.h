@@ -32,6 +32,9 @@ QString PasswordMessage(const globalsetuptype& settings, const QString& siteAddr
 QString GradesPreset();
 // The preset message of the attendance mode.
 QString AttendancePreset();
+// The typed message of one attendance notice: "<ATYPE>" becomes the day's
+// attendance code name and "<ADATE>" its date.
+QString AttendanceMessage(const QString& typed, const QString& codeName, const QString& date);
 
 class Batch
 {

@@ -405,6 +405,19 @@ QString TagEvaluator::Attendance(const TagContext& c, const QString& name, bool&
     return QString::number(rows[row][size_t(code)]);
 }
 
+QString InstantAddressBase(const globalsetuptype& settings)
+{
+    QUrl url((settings.serverChoice == 0 ? settings.alternateServer : settings.mainServer).trimmed());
+    // The address carries a password and is opened from anywhere: never in
+    // the clear, whatever scheme the program itself talks to the server in.
+    url.setScheme(QStringLiteral("https"));
+    url.setUserInfo(QString());
+    url.setQuery(QString());
+    url.setFragment(QString());
+    url.setPath(Build::kFormHandlerPath);
+    return url.toString(QUrl::FullyEncoded);
+}
+
 QString TagEvaluator::Misc(const TagContext& c, const QString& name, bool& recognised)
 {
     recognised = true;
@@ -453,11 +466,13 @@ QString TagEvaluator::Misc(const TagContext& c, const QString& name, bool& recog
         const studenttype* s = m_doc.StudentAt(c.student);
         if (!s)
             return QString();
-        const QString base = settings.serverChoice == 0 ? settings.alternateServer : settings.mainServer;
         const QString password = c.parentAddressed ? s->parentPassword : s->studentPassword;
         const QString number = hasAccount ? QString::number(settings.accountNumber) : QString();
-        return base + Build::kFormHandlerPath + QStringLiteral("?FX=A&T=") + number + QStringLiteral("&C=") +
-               s->studentId + QStringLiteral("&P=") + QString::fromLatin1(QUrl::toPercentEncoding(password)) +
+        const auto encoded = [](const QString& value) {
+            return QString::fromLatin1(QUrl::toPercentEncoding(value));
+        };
+        return InstantAddressBase(settings) + QStringLiteral("?FX=A&T=") + encoded(number) +
+               QStringLiteral("&C=") + encoded(s->studentId) + QStringLiteral("&P=") + encoded(password) +
                QLatin1Char(' ');
     }
     recognised = false;

@@ -6,6 +6,7 @@
 
 class AppContext;
 class classtype;
+struct globalsetuptype;
 
 // The rows a tag is evaluated for.
 enum class TagMode { StudentRow = 1, ExamRow = 2, Text = 3, ScaleRow = 4 };
@@ -106,6 +107,10 @@ private:
     QHash<StatisticKey, QString> m_statistics;
     QHash<QString, ParsedTag> m_parsed;
 };
+
+// The form handler's address that "<MISC:InstantURL>" leads to: the chosen
+// server's host and port, always over https.
+QString InstantAddressBase(const globalsetuptype& settings);
 
 // Today's date in one of the six date forms (0..5); empty for another form.
 QString DateInForm(const QDate& date, int form);

@@ -215,3 +215,41 @@ TEST_F(FieldTagsTest, WeightThatAlreadyHoldsAPercentSignGetsNoSecond)
 }
 
 } // namespace
+
+TEST_F(FieldTagsTest, InstantUrlEncodesEveryValueAndGoesOverHttps)
+{
+    globalsetuptype& settings = Ctx().Settings();
+    settings.registered = true;
+    settings.accountNumber = 10042;
+    studenttype& ann = doc.students[0];
+    ann.studentId = QStringLiteral("12I1&C=x");
+    ann.studentPassword = QStringLiteral("p&q=r s+t");
+    ann.parentPassword = QStringLiteral("P/A#R%");
+    struct Case
+    {
+        int serverChoice;
+        const char* server;
+        bool parent;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1, "https://school.example:8443", false,
+         "https://school.example:8443/cgibin/mw2.cgi?FX=A&T=10042&C=12I1%26C%3Dx&P=p%26q%3Dr%20s%2Bt "},
+        {1, "https://school.example", true,
+         "https://school.example/cgibin/mw2.cgi?FX=A&T=10042&C=12I1%26C%3Dx&P=P%2FA%23R%25 "},
+        // A server the program reaches in the clear is still linked over https.
+        {0, "http://marks.school.example", false,
+         "https://marks.school.example/cgibin/mw2.cgi?FX=A&T=10042&C=12I1%26C%3Dx&P=p%26q%3Dr%20s%2Bt "},
+        {0, "http://user:pw@marks.school.example:8080/old/path?x=1", true,
+         "https://marks.school.example:8080/cgibin/mw2.cgi?FX=A&T=10042&C=12I1%26C%3Dx&P=P%2FA%23R%25 "},
+    };
+    for (const Case& c : cases) {
+        settings.serverChoice = c.serverChoice;
+        (c.serverChoice == 0 ? settings.alternateServer : settings.mainServer) =
+            QString::fromLatin1(c.server);
+        TagEvaluator tags(doc, Ctx());
+        TagContext context = StudentExam(1, 1);
+        context.parentAddressed = c.parent;
+        EXPECT_EQ(tags.Evaluate(context, "<MISC:InstantURL>"), QString::fromLatin1(c.expected)) << c.server;
+    }
+}

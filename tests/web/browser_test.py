@@ -3,7 +3,8 @@
 question, a crossword and a word find; the connection drops and the tab is
 closed half-way; the answers are there again; the hand-in is confirmed by the
 server and arrives through GETEXAMS as the exact records the program reads.
-A parent then sees only their own child's report page.
+A parent then sees only their own child's report page, and reaches their page
+through an e-mail's instant address clicked in another site's page.
 
 Usage: browser_test.py SERVER_BINARY TEST_DATA_DIR [--write-references]
 Exits 77 (skipped) when Chromium, its driver or Selenium is missing."""
@@ -214,6 +215,17 @@ def main():
         driver.get(server.base + "/web/reports")
         page = driver.page_source
         expect("Ann is doing well" in page and "Bo needs" not in page, "parent's reports")
+
+        # The instant address of an e-mail, clicked in another site's page as
+        # in a web mail: the strict session cookie is not sent along a chain
+        # another site started, so the page in between moves on by itself.
+        driver.delete_all_cookies()
+        link = "%s/cgibin/mw2.cgi?FX=A&T=%d&C=12I1&P=%s" % (server.base, account, ANN_PARENT.lower())
+        driver.get("data:text/html,<a id=go href='%s'>your child's page</a>" % link)
+        driver.find_element(By.ID, "go").click()
+        wait_for(driver, lambda: "Logged in as Ann Lee (parent)." in driver.page_source,
+                 "instant address: " + driver.current_url)
+        expect(driver.current_url == server.base + "/web/", "instant address ended at " + driver.current_url)
         print("ok: exam", number, "handed in and retrieved;", found)
         return 0
     finally:

@@ -80,6 +80,47 @@ TEST_F(MailTest, ABatchOf35ArrivesWithItsAddressesAndBodies)
     EXPECT_FALSE(page.contains(QStringLiteral("not sent yet")));
 }
 
+TEST_F(MailTest, AnAddressNamingMoreThanOneRecipientIsNeverOffered)
+{
+    // The program checks addresses too; the server does not rely on it.
+    const char* addresses[] = {"a@school.example, evil@x.example", "a@school.example;evil@x.example",
+                               "a@school.example evil@x.example",  "a@b@school.example",
+                               "<a@school.example>evil@x.example", "ok@school.example"};
+    QByteArray list;
+    for (const char* address : addresses)
+        list += "\x08---\r" + QByteArray(address) + "\rHello\rBody\r";
+    ASSERT_EQ(Status(teacher->Post("SENDEMAILS", {{"SENDEMAILS", list}})), "SUCCESS");
+    ASSERT_TRUE(sink.WaitFor(1, 20000));
+    QString page;
+    for (int i = 0; i < 50 && page.count(QStringLiteral("is not valid")) < 5; ++i) {
+        QThread::msleep(100);
+        page = TeacherPage(*server, *teacher);
+    }
+    EXPECT_EQ(page.count(QStringLiteral("is not valid")), 5) << page.toStdString();
+    // No later try can mend them.
+    EXPECT_EQ(page.count(QStringLiteral("<td>not sent, given up</td><td>1</td>")), 5) << page.toStdString();
+    const QList<ReceivedMail> mails = sink.Mails();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0].to, QList<QByteArray>{"<ok@school.example>"});
+}
+
+TEST_F(MailTest, CharactersTheCodePageLacksArriveAsThemselves)
+{
+    // The program sends Windows-1252 and writes what it lacks as "&#N;";
+    // references to characters the code page has were typed as such.
+    const QByteArray list = "\x08---\rparent@home.example\rMarks for &#321;ukasz\r"
+                            "Zo\xEB, &#321;ukasz and &#128512; &#65; &#8364; &#55357;\r";
+    ASSERT_EQ(Status(teacher->Post("SENDEMAILS", {{"SENDEMAILS", list}})), "SUCCESS");
+    ASSERT_TRUE(sink.WaitFor(1, 20000));
+    const QByteArray data = sink.Mails().value(0).data;
+    EXPECT_TRUE(data.endsWith(
+        QStringLiteral("\r\n\r\nZo\u00EB, \u0141ukasz and \U0001F600 &#65; &#8364; &#55357;\r\n").toUtf8()))
+        << data.toStdString();
+    EXPECT_TRUE(data.contains("Subject: =?UTF-8?B?" +
+                              QStringLiteral("Marks for \u0141ukasz").toUtf8().toBase64() + "?=\r\n"))
+        << data.toStdString();
+}
+
 TEST_F(RefusedMailTest, ARefusedRelayLeavesTheMessagesQueuedAndUnsent)
 {
     ASSERT_EQ(Status(teacher->Post("SENDEMAILS", {{"SENDEMAILS", MessageList(3)}})), "SUCCESS");

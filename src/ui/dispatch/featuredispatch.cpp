@@ -138,6 +138,8 @@ QString FeatureTitle(Feature feature)
         return QStringLiteral("Printing the gradebook");
     case Feature::EmailGrades:
         return QStringLiteral("E-mailing grades");
+    case Feature::EmailAttendance:
+        return QStringLiteral("E-mailing attendance notices");
     case Feature::SeatingChart:
         return QStringLiteral("The seating chart");
     case Feature::ClassPlanner:

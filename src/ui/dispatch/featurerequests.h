@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gradebook/attendance.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -49,6 +51,7 @@ enum class Feature {
     // Commands of the gradebook editor that other windows carry out
     PrintGradebook,
     EmailGrades,
+    EmailAttendance,
     SeatingChart,
     ClassPlanner,
     ImportClassData,
@@ -235,6 +238,15 @@ struct EmailGradesRequest
     int student = 0;
     bool passwords = false;
 };
+// The e-mail window for the class's queued attendance notices (the class
+// file as saved). Done only when the server took the messages, so that the
+// queue is emptied only then.
+struct EmailAttendanceRequest
+{
+    static constexpr Feature kFeature = Feature::EmailAttendance;
+    QString classPath;
+    std::vector<ParentMessage> notices;
+};
 // The seating chart window on the class open in the gradebook editor; a
 // student picked in the chart is handed back.
 struct SeatingChartRequest
@@ -291,8 +303,8 @@ using FeatureRequest = std::variant<
     SupportMessageRequest, RetrieveAdministrativeListRequest, BackupToServerRequest, BackupToDiskRequest,
     ListServerBackupsRequest, RestoreFromDiskRequest, SaveOnlyToServerRequest, ImportRequest, ExportRequest,
     EditDriversRequest, ImportWordDocumentRequest, PrintGradebookRequest, EmailGradesRequest,
-    SeatingChartRequest, ClassPlannerRequest, ImportClassDataRequest, PrintTestRequest,
-    AddExamToGradebookRequest, ConfirmCloseRequest, StopServerConnectionRequest>;
+    EmailAttendanceRequest, SeatingChartRequest, ClassPlannerRequest, ImportClassDataRequest,
+    PrintTestRequest, AddExamToGradebookRequest, ConfirmCloseRequest, StopServerConnectionRequest>;
 
 namespace FeatureRequestOrder {
 template <size_t... I> constexpr bool Matches(std::index_sequence<I...>)

@@ -143,13 +143,20 @@ bool SendToClasses(AppContext& context, const EmailJob& job, const ConfirmSend& 
     return true;
 }
 
-// One student or grades: the records of the one class.
+// One student, grades or attendance: the records of the one class.
 void AddOneClassRecords(AppContext& context, const EmailJob& job, classtype& doc, Email::Batch& batch,
                         QStringList* invalid)
 {
     if (job.mode == Mode::OneStudent) {
         batch.AddStudent(doc, job.student, job.audience, job.subject, job.message, job.passwordRecords,
                          invalid);
+        return;
+    }
+    if (job.mode == Mode::Attendance) {
+        for (const ParentMessage& notice : job.notices)
+            batch.AddStudent(doc, notice.student, job.audience, job.subject,
+                             Email::AttendanceMessage(job.message, notice.codeName, notice.date), false,
+                             invalid);
         return;
     }
     for (int s = 1; s <= int(doc.students.size()); ++s)
@@ -194,6 +201,7 @@ bool Send(AppContext& context, const EmailJob& job, const ConfirmSend& confirm, 
         return SendToClasses(context, job, confirm, parent);
     case Mode::OneStudent:
     case Mode::Grades:
+    case Mode::Attendance:
         return SendForOneClass(context, job, parent);
     }
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gradebook/attendance.h"
 #include "reports/emailbatch.h"
 
 #include <QString>
@@ -13,7 +14,7 @@ class QWidget;
 // What the composer sends: the teacher's message, to whom, and how.
 struct EmailJob
 {
-    enum class Mode { General, PasswordBroadcast, OneStudent, Grades };
+    enum class Mode { General, PasswordBroadcast, OneStudent, Grades, Attendance };
     Mode mode = Mode::General;
     bool newStudentsOnly = false;
     Email::Audience audience;
@@ -22,12 +23,15 @@ struct EmailJob
     // General and password modes: the checked classes' files and names.
     QStringList classPaths;
     QStringList classNames;
-    // One student and grades: the class and (one student) the student.
+    // One student, grades and attendance: the class and (one student) the
+    // student.
     QString classPath;
     int student = 0;
     bool passwordRecords = false;
     // Grades: the checked assignments (1-based exam numbers) in list order.
     std::vector<int> exams;
+    // Attendance: the queued notices matched to their students.
+    std::vector<ParentMessage> notices;
 };
 
 // The confirmation of a send to classes: the recipients and the first

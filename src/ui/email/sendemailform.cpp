@@ -147,21 +147,19 @@ void TSendEmailForm::OpenForClasses(bool passwords, bool newStudentsOnly,
 
 bool TSendEmailForm::OpenForStudent(const QString& classPath, int student, bool passwords)
 {
-    classtype doc;
-    if (const Status loaded = LoadClass(doc, classPath, true, m_context);
-        !loaded || !doc.StudentAt(student)) {
-        m_context.GetPrompter().Inform(loaded ? QStringLiteral("Need to add a student first.")
-                                              : loaded.Error());
+    // The whole class: a brief read stops before the students.
+    const std::optional<classtype> doc = StartClassMode(EmailJob::Mode::OneStudent, classPath, false);
+    if (!doc)
+        return false;
+    if (!doc->StudentAt(student)) {
+        m_context.GetPrompter().Inform(QStringLiteral("Need to add a student first."));
         return false;
     }
-    m_base = EmailJob();
-    m_base.mode = EmailJob::Mode::OneStudent;
-    m_base.classPath = classPath;
     m_base.student = student;
     m_base.passwordRecords = passwords;
     m_classes->hide();
-    m_listLabel->setText(doc.StudentAt(student)->Field(1));
-    FillFields(doc.fieldNames, passwords);
+    m_listLabel->setText(doc->StudentAt(student)->Field(1));
+    FillFields(doc->fieldNames, passwords);
     SetAudience(true, false);
     if (passwords)
         m_message->setPlainText(Email::PasswordMessage(
@@ -169,25 +167,49 @@ bool TSendEmailForm::OpenForStudent(const QString& classPath, int student, bool 
     return true;
 }
 
-bool TSendEmailForm::OpenForGrades(const QString& classPath)
+std::optional<classtype> TSendEmailForm::StartClassMode(EmailJob::Mode mode, const QString& classPath,
+                                                        bool brief)
 {
     classtype doc;
-    if (const Status loaded = LoadClass(doc, classPath, true, m_context); !loaded) {
+    if (const Status loaded = LoadClass(doc, classPath, brief, m_context); !loaded) {
         m_context.GetPrompter().Inform(loaded.Error());
-        return false;
+        return std::nullopt;
     }
     m_base = EmailJob();
-    m_base.mode = EmailJob::Mode::Grades;
+    m_base.mode = mode;
     m_base.classPath = classPath;
+    m_classes->clear();
+    FillFields(doc.fieldNames, false);
+    return doc;
+}
+
+bool TSendEmailForm::OpenForGrades(const QString& classPath)
+{
+    // The whole class: a brief read stops before the assignments.
+    const std::optional<classtype> doc = StartClassMode(EmailJob::Mode::Grades, classPath, false);
+    if (!doc)
+        return false;
     setWindowTitle(QStringLiteral("EMail Grades for Assignments"));
     m_listLabel->setText(QStringLiteral("Select Assignments:"));
-    m_classes->clear();
-    for (const ExamType& exam : doc.exams)
+    for (const ExamType& exam : doc->exams)
         CheckItem(exam.name, false, m_classes);
-    FillFields(doc.fieldNames, false);
     SetAudience(true, false);
     m_subject->setText(QStringLiteral("Graded Assignment"));
     m_message->setPlainText(Email::GradesPreset());
+    return true;
+}
+
+bool TSendEmailForm::OpenForAttendance(const QString& classPath, const std::vector<ParentMessage>& notices)
+{
+    if (!StartClassMode(EmailJob::Mode::Attendance, classPath, true))
+        return false;
+    m_base.notices = notices;
+    setWindowTitle(QStringLiteral("EMail Parents About Student's Attendance"));
+    m_classes->hide();
+    m_listLabel->setText(QStringLiteral("%1 waiting attendance notice(s)").arg(notices.size()));
+    SetAudience(false, true);
+    m_subject->setText(QStringLiteral("Student Attendance"));
+    m_message->setPlainText(Email::AttendancePreset());
     return true;
 }
 
@@ -280,4 +302,12 @@ void RegisterEmail(AppContext& context, QWidget*)
             opened = form.OpenForGrades(r.classPath);
         return opened ? RunForm(c, form) : FeatureResult{true, false, nullptr};
     });
+    dispatch.Handle<EmailAttendanceRequest>(
+        [](AppContext& c, const EmailAttendanceRequest& r, QWidget* parent) {
+            if (!c.Settings().registered)
+                return FeatureResult{true, false, nullptr};
+            TSendEmailForm form(c, parent);
+            return form.OpenForAttendance(r.classPath, r.notices) ? RunForm(c, form)
+                                                                  : FeatureResult{true, false, nullptr};
+        });
 }

@@ -2,7 +2,10 @@
 
 #include "ui/email/emailsending.h"
 
+#include "gradebook/classtype.h"
+
 #include <QDialog>
+#include <optional>
 
 class AppContext;
 class QLabel;
@@ -13,7 +16,7 @@ class QPushButton;
 
 // The e-mail composer: one message, with field tags, to the students
 // and/or parents of the checked classes, of one student, or about graded
-// assignments; the server sends the mails. It also hands out the web
+// assignments or attendance; the server sends the mails. It also hands out the web
 // passwords.
 class TSendEmailForm : public QDialog
 {
@@ -29,6 +32,8 @@ public:
     bool OpenForStudent(const QString& classPath, int student, bool passwords);
     // The class's assignments to report.
     bool OpenForGrades(const QString& classPath);
+    // The class's queued attendance notices, to the parents.
+    bool OpenForAttendance(const QString& classPath, const std::vector<ParentMessage>& notices);
 
     QLabel* FromLabel() const { return m_from; }
     QLabel* ListLabel() const { return m_listLabel; }
@@ -52,6 +57,9 @@ public:
 private:
     void SetAudience(bool students, bool parents);
     void FillFields(const QStringList& names, bool withPassword);
+    // Reads the class of a one-class mode and starts the job; nothing (the
+    // teacher told) when it cannot be read.
+    std::optional<classtype> StartClassMode(EmailJob::Mode mode, const QString& classPath, bool brief);
     bool AskConfirmation(const QStringList& recipients, const QString& firstMessage);
 
     AppContext& m_context;

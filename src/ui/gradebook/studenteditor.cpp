@@ -2,10 +2,13 @@
 
 #include "core/appcontext.h"
 #include "core/fileutil.h"
+#include "core/messages.h"
 #include "core/prompter.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "gradebook/attendance.h"
 #include "gradebook/classdocument.h"
+#include "gradebook/classfile.h"
 #include "gradebook/classoperations.h"
 #include "gradebook/classtype.h"
 #include "ui/classsession/classeditsession.h"
@@ -306,6 +309,7 @@ bool TStudentEditor::SaveAndReturn()
         FeatureDispatch::Of(m_context).Run(m_context, EmailGradesRequest{m_session->FileName(), 0, true},
                                            this);
     }
+    SendAttendanceNotices();
     Finish();
     return true;
 }
@@ -334,8 +338,36 @@ bool TStudentEditor::CloseEditor()
     }
     if (!AskToSave())
         return false;
+    SendAttendanceNotices();
     Finish();
     return true;
+}
+
+void TStudentEditor::SendAttendanceNotices()
+{
+    // Unsaved changes the teacher declined keep the file's queue for the
+    // next close; the notices describe the class as saved.
+    classtype& doc = m_session->Class();
+    if (doc.modified || m_session->IsUnnamed())
+        return;
+    const QString path = m_session->FileName();
+    SendPendingMessages(
+        doc, m_context,
+        [&](const std::vector<ParentMessage>& notices) {
+            return FeatureDispatch::Of(m_context)
+                .Run(m_context, EmailAttendanceRequest{path, notices}, this)
+                .done;
+        },
+        [&] {
+            // Only the queue is emptied in the file: an e-mail window opened
+            // before this one may have written the class's new passwords.
+            classtype saved;
+            if (!LoadClass(saved, path, false, m_context))
+                return;
+            saved.pendingMessages.clear();
+            if (const Status written = SaveClass(saved, path, m_context); !written)
+                m_context.GetPrompter().Inform(CouldNotWriteMessage(path, written));
+        });
 }
 
 void TStudentEditor::Finish()

@@ -67,6 +67,8 @@ private:
     void NewClassQuestions();
     bool AskToSave();
     void Finish();
+    // Offers the queued attendance notices of the class as saved.
+    void SendAttendanceNotices();
     void UpdateTitle();
 
     AppContext& m_context;

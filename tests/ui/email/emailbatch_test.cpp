@@ -2,9 +2,12 @@
 // against hand-checked texts, and its address rules.
 
 #include "emaildesk.h"
+#include "gradebook/attendance.h"
 #include "reports/emailbatch.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -112,6 +115,70 @@ TEST(EmailBatch, GradesListEachCheckedAssignmentWithScoreAndGrade)
     classtype reread = desk.Reread();
     const QString text = Email::GradesMessage(reread, desk.Ctx(), 1, QStringLiteral("Your grades:"), {1, 2});
     EXPECT_EQ(text, QStringLiteral("Your grades:\r\rQuiz 1\rScore: 95(A)\r\rQuiz 2\rScore: 55(F)\r\r"));
+}
+
+// Bob's parent address names two people, so his notice reaches nobody.
+TEST(EmailBatch, AttendanceNoticesNameTheDayAndReachOnlyUsableParents)
+{
+    EmailDesk desk;
+    classtype doc = desk.QueueAbsences();
+    ASSERT_EQ(doc.pendingMessages.size(), 3u); // Cy has no parent address
+    EmailJob job;
+    job.mode = EmailJob::Mode::Attendance;
+    job.classPath = desk.classPath;
+    job.audience = {false, true};
+    job.subject = QStringLiteral("Student Attendance");
+    job.message = Email::AttendancePreset();
+    job.notices = MessagesToSend(doc);
+    const Email::Batch batch = EmailSending::Preview(desk.Ctx(), job);
+    EXPECT_EQ(
+        batch.Messages(),
+        QStringLiteral("\b---\rmom@home.example\rStudent Attendance\rTo guardian of Ann:\r\r"
+                       "I just wanted to let you know that your daughter was Absent on 09-02-2026.\r\r\r"
+                       "\b---\rmom@home.example\rStudent Attendance\rTo guardian of Ann:\r\r"
+                       "I just wanted to let you know that your daughter was Tardy on 09-03-2026.\r\r\r"));
+    EXPECT_TRUE(batch.Passwords().isEmpty());
+}
+
+TEST(EmailForm, AttendanceModeWritesToTheParents)
+{
+    EmailDesk desk;
+    classtype doc = desk.QueueAbsences();
+    TSendEmailForm form(desk.Ctx());
+    ASSERT_TRUE(form.OpenForAttendance(desk.classPath, MessagesToSend(doc)));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("EMail Parents About Student's Attendance"));
+    EXPECT_TRUE(form.ClassList()->isHidden());
+    EXPECT_EQ(form.ClassList()->count(), 0);
+    EXPECT_EQ(form.ListLabel()->text(), QStringLiteral("3 waiting attendance notice(s)"));
+    EXPECT_EQ(form.AudienceList()->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(form.AudienceList()->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(form.SubjectEdit()->text(), QStringLiteral("Student Attendance"));
+    form.ShowPreview();
+    form.grab().save(QDir::temp().filePath(QStringLiteral("email-attendance.png")));
+    EXPECT_EQ(
+        form.PreviewBox()->toPlainText(),
+        QStringLiteral("To: mom@home.example\nSubject: Student Attendance\n\nTo guardian of Ann:\n\n"
+                       "I just wanted to let you know that your daughter was Absent on 09-02-2026.\n\n"));
+}
+
+TEST(EmailForm, OneStudentModeNamesTheStudentAndExpandsForThem)
+{
+    EmailDesk desk;
+    TSendEmailForm form(desk.Ctx());
+    ASSERT_TRUE(form.OpenForStudent(desk.classPath, 3, true))
+        << qPrintable(desk.prompter.Texts().join(QLatin1Char('|')));
+    EXPECT_EQ(form.ListLabel()->text(), QStringLiteral("Cy"));
+    EXPECT_TRUE(form.ClassList()->isHidden());
+    form.SubjectEdit()->setText(QStringLiteral("Your password"));
+    form.ShowPreview();
+    EXPECT_TRUE(form.PreviewBox()->toPlainText().startsWith(
+        QStringLiteral("To: cy@school.example\nSubject: Your password\n\nCy,\n")))
+        << qPrintable(form.PreviewBox()->toPlainText());
+    EXPECT_TRUE(form.PreviewBox()->toPlainText().contains(QStringLiteral("Password: cyp1\n")));
+    // A student the class does not have.
+    TSendEmailForm other(desk.Ctx());
+    EXPECT_FALSE(other.OpenForStudent(desk.classPath, 4, true));
+    EXPECT_EQ(desk.prompter.Messages(), QStringList{QStringLiteral("Need to add a student first.")});
 }
 
 TEST(EmailForm, PasswordBroadcastPresetAndPreview)

@@ -3,6 +3,7 @@
 #include "common/testdatafolder.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "gradebook/attendance.h"
 #include "gradebook/classfile.h"
 #include "gradebook/classoperations.h"
 #include "gradebook/classtype.h"
@@ -82,5 +83,25 @@ struct EmailDesk : TestDataFolder
         classtype doc;
         EXPECT_TRUE(LoadClass(doc, classPath, false, Ctx()).Ok());
         return doc;
+    }
+
+    // Absences on the second and third day of a term that starts on
+    // 09-01-2026: Ann absent, then tardy; Bob and Cy absent. Cy has no
+    // parent address, so three notices are queued.
+    classtype QueueAbsences()
+    {
+        classtype doc = Reread();
+        for (TermType& term : doc.terms) {
+            term.start = QStringLiteral("09-01-2026");
+            term.end = QStringLiteral("12-18-2026");
+        }
+        doc.attendanceStart = QStringLiteral("09-01-2026");
+        ExtendDays(doc, 5);
+        SetDayCode(doc, 1, 2, QStringLiteral("Absent"));
+        SetDayCode(doc, 1, 3, QStringLiteral("Tardy"));
+        SetDayCode(doc, 2, 2, QStringLiteral("Absent"));
+        SetDayCode(doc, 3, 2, QStringLiteral("Absent"));
+        EXPECT_TRUE(SaveClass(doc, classPath, Ctx()).Ok());
+        return Reread();
     }
 };

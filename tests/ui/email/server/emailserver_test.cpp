@@ -2,10 +2,8 @@
 // writes the new passwords with their sent marks, a refused one leaves the
 // class as it was.
 
-#include "../emaildesk.h"
-#include "server/serverprocess.h"
+#include "serveremaildesk.h"
 #include "ui/online/onlinecommands.h"
-#include "ui/serverregistration.h"
 
 #include "ui/classwindows/enroll.h"
 
@@ -13,19 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ServerEmailDesk : EmailDesk
-{
-    explicit ServerEmailDesk(const ServerProcess& server)
-    {
-        Ctx().Settings().mainServer = server.Base();
-        Ctx().Settings().serverChoice = 1;
-        Ctx().Settings().registered = false;
-        RegisterOnlineCommands(Ctx(), nullptr);
-        OnlineSession::Of(Ctx()).ChooseServer();
-        RegisterThroughDialog(Ctx(), prompter, onDialog, QStringLiteral("MAILER"), QStringLiteral("pw"));
-    }
-};
 
 class EmailThroughServer : public ::testing::Test
 {
