@@ -5,12 +5,12 @@
 
 #include "core/appcontext.h"
 #include "core/scriptedprompter.h"
+#include "examlayout/gradingoverlay.h"
+#include "examlayout/testlayout.h"
 #include "exams/testfile.h"
 #include "exams/teststate.h"
 #include "grading/examlist.h"
 #include "grading/scoring.h"
-#include "examlayout/gradingoverlay.h"
-#include "examlayout/testlayout.h"
 #include "ui/grading/gradingoverlays.h"
 
 #include <QApplication>

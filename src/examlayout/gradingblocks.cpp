@@ -101,8 +101,8 @@ void LayoutBuilder::GradedComment(const GradedQuestion& graded, const QFont& fon
 QStringList LayoutBuilder::GradedPointsLabels(const GradedQuestion& graded, const QString& usual) const
 {
     const QString given = graded.answered ? FloatToText2(graded.points) : QString();
-    return {QStringLiteral("(") + given + QStringLiteral(" pt") + PluralS(graded.answered ? graded.points : 0) +
-                QLatin1Char(')'),
+    return {QStringLiteral("(") + given + QStringLiteral(" pt") +
+                PluralS(graded.answered ? graded.points : 0) + QLatin1Char(')'),
             QStringLiteral("of ") + usual};
 }
 
@@ -113,15 +113,19 @@ void LayoutBuilder::GradedAnswerBlank(const GradedQuestion& graded, const QFont&
 
 QRectF LayoutBuilder::GradedBlank(qreal x, const GradedAnswer& answer, const QFont& font)
 {
-    TextStyle style{font};
-    style.underline = true;
-    QString shown = answer.response;
-    const qreal least = m_writer.TextWidth(font, kBlank);
-    for (int i = 0; i < 64 && m_writer.TextWidth(font, shown) < least; ++i)
-        shown = QLatin1Char(' ') + shown + QLatin1Char(' ');
-    const QRectF rect = m_writer.Place(x, shown, style, ElementRole::GradedResponse);
-    if (answer.wrong)
-        CrossOut(rect);
+    // The answer stands in the middle of a blank as wide as the usual one,
+    // so it never reaches the question number beside it.
+    const qreal width = m_writer.TextWidth(font, answer.response);
+    const qreal blank = std::max(m_writer.TextWidth(font, kBlank), width);
+    const QRectF rect = m_writer.Place(x + (blank - width) / 2, answer.response, TextStyle{font},
+                                       ElementRole::GradedResponse);
+    m_writer.Rule(x, x + blank, m_writer.Y() + m_writer.Metrics(font).ascent() + 2, Qt::black,
+                  ElementRole::GradedResponse);
+    if (answer.wrong) {
+        const qreal side = rect.height() * 0.8;
+        const qreal cross = std::max(width + 4, side);
+        CrossOut(QRectF(rect.center().x() - cross / 2, rect.center().y() - side / 2, cross, side));
+    }
     return rect;
 }
 
@@ -153,11 +157,8 @@ void LayoutBuilder::GradedWriting(const GradedAnswer& answer, const QFont& font,
 
 void LayoutBuilder::CrossOut(const QRectF& rect)
 {
-    const qreal inset = rect.height() * 0.15;
-    m_writer.Stroke(QPointF(rect.left(), rect.top() + inset), QPointF(rect.right(), rect.bottom() - inset),
-                    kGradingRed, 2, ElementRole::GradingCross);
-    m_writer.Stroke(QPointF(rect.left(), rect.bottom() - inset), QPointF(rect.right(), rect.top() + inset),
-                    kGradingRed, 2, ElementRole::GradingCross);
+    m_writer.Stroke(rect.topLeft(), rect.bottomRight(), kGradingRed, 2, ElementRole::GradingCross);
+    m_writer.Stroke(rect.bottomLeft(), rect.topRight(), kGradingRed, 2, ElementRole::GradingCross);
 }
 
 void LayoutBuilder::RealAnswer(qreal column, const QString& text, const QFont& font)
@@ -178,7 +179,8 @@ void LayoutBuilder::GradedCrossword(const questiontype& question, const GradedQu
         if (p.wordNumber < 1 || p.wordNumber > std::min(question.QC, kMaxChoices))
             continue;
         const qsizetype length = question.ANM[p.wordNumber].size();
-        shown.ANM[p.wordNumber] = graded.parts[w].response.toUpper().leftJustified(length, QLatin1Char(' '), true);
+        shown.ANM[p.wordNumber] =
+            graded.parts[w].response.toUpper().leftJustified(length, QLatin1Char(' '), true);
     }
     PuzzleDrawOptions options = m_puzzle;
     options.gradedClues = &graded.parts;
@@ -188,5 +190,6 @@ void LayoutBuilder::GradedCrossword(const questiontype& question, const GradedQu
 void LayoutBuilder::GradingNotes(const GradedQuestion& graded, const QFont& font, qreal column)
 {
     for (const GradingNote& note : graded.notes)
-        m_writer.Wrapped(column, note.text, TextStyle{note.bold ? Bold(font) : font}, ElementRole::GradingNote);
+        m_writer.Wrapped(column, note.text, TextStyle{note.bold ? Bold(font) : font},
+                         ElementRole::GradingNote);
 }

@@ -146,16 +146,18 @@ void GradedClueList(PageWriter& writer, const questiontype& q, const std::vector
                                TextStyle{Bold(font)}, ElementRole::PuzzleHeading);
                 headed = true;
             }
-            writer.Wrapped(0, width, QString::number(clue.number) + QStringLiteral(". ") +
-                           q.ANS[clue.placement.wordNumber], TextStyle{font}, ElementRole::PuzzleClue);
+            writer.Wrapped(0, width,
+                           QString::number(clue.number) + QStringLiteral(". ") +
+                               q.ANS[clue.placement.wordNumber],
+                           TextStyle{font}, ElementRole::PuzzleClue);
             if (w >= answers.size())
                 continue;
             writer.Wrapped(0, width, QStringLiteral("  Response: ") + answers[w].response.toUpper(),
                            TextStyle{font}, ElementRole::GradedResponse);
             TextStyle real{font};
             real.colour = answers[w].wrong ? kGradingRed : QColor(Qt::black);
-            writer.Wrapped(0, width, QStringLiteral("  Real Answer: ") + answers[w].realAnswer.toUpper(), real,
-                           ElementRole::RealAnswer);
+            writer.Wrapped(0, width, QStringLiteral("  Real Answer: ") + answers[w].realAnswer.toUpper(),
+                           real, ElementRole::RealAnswer);
         }
     }
 }

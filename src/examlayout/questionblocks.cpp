@@ -63,8 +63,8 @@ void LayoutBuilder::Block(const sectiontype& section, const questiontype& questi
     // The grading shows the points given beside the question's points.
     if (question.PVIEW2 || graded) {
         const double points = QuestionPoints(section, question);
-        const QString usual =
-            QStringLiteral("(") + FloatToText2(points) + QStringLiteral(" pt") + PluralS(points) + QLatin1Char(')');
+        const QString usual = QStringLiteral("(") + FloatToText2(points) + QStringLiteral(" pt") +
+                              PluralS(points) + QLatin1Char(')');
         for (const QString& label : graded ? GradedPointsLabels(*graded, usual) : QStringList{usual}) {
             m_writer.SetY(leftBottom);
             m_writer.Place(0, label, TextStyle{font}, ElementRole::QuestionPoints);
@@ -91,7 +91,8 @@ void LayoutBuilder::Block(const sectiontype& section, const questiontype& questi
             for (int i = 1; i <= ChoiceCount(question) && size_t(i) <= graded->parts.size(); ++i)
                 if (graded->parts[size_t(i - 1)].wrong)
                     RealAnswer(column,
-                               ChoiceLetter(i) + QStringLiteral(". ") + graded->parts[size_t(i - 1)].realAnswer,
+                               ChoiceLetter(i) + QStringLiteral(". ") +
+                                   graded->parts[size_t(i - 1)].realAnswer,
                                font);
         break;
     case kEssay:

@@ -123,7 +123,8 @@ QString ExpectedAnswer(const questiontype& question, int sub)
 
 QString RealAnswer(const questiontype& question, int sub)
 {
-    return question.QT == kEssay && question.EOL2 ? ExpressionAnswer(question) : ExpectedAnswer(question, sub);
+    return question.QT == kEssay && question.EOL2 ? ExpressionAnswer(question)
+                                                  : ExpectedAnswer(question, sub);
 }
 
 bool AnswerIsWrong(const HandedInExam& exam, const questiontype& question, int item, int sub)

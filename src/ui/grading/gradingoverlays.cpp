@@ -72,8 +72,8 @@ std::vector<GradingNote> StatsNotes(const TestData& list, const questiontype& qu
                 const int n = Count(stats, v);
                 if (n > 0)
                     notes.push_back({QStringLiteral(" ") + Students(n) + Percent(n, examCount) +
-                                     QStringLiteral(" answered ") + QString::number(v) + QStringLiteral(". ") +
-                                     question.ANM[v]});
+                                     QStringLiteral(" answered ") + QString::number(v) +
+                                     QStringLiteral(". ") + question.ANM[v]});
             }
         }
     }
@@ -167,8 +167,8 @@ std::shared_ptr<const GradingOverlay> ExamOverlay(AppContext& context, const Han
     const double points = TestPoints(test);
     overlay->gradeLine = GradeScales(context).LookupGrade(0, points, exam.score) + QStringLiteral("   ") +
                          FloatToText2(exam.score) + u'/' + FloatToText2(points);
-    overlay->handedIn = QStringLiteral("Handed in at ") + StoredTimeToDisplay(exam.time) + QStringLiteral(" on ") +
-                        StoredDateToLong(exam.date) + u'.';
+    overlay->handedIn = QStringLiteral("Handed in at ") + StoredTimeToDisplay(exam.time) +
+                        QStringLiteral(" on ") + StoredDateToLong(exam.date) + u'.';
     overlay->inputs = exam.inputs;
     ForEachQuestion(test, *overlay, [&](const questiontype& question, int item) {
         return ExamQuestion(exam, question, item);

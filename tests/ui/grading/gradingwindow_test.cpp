@@ -56,7 +56,8 @@ QString LayoutText(const TestLayout& layout)
         if (e.shape == LayoutElement::Shape::Text && !e.text.isEmpty())
             texts.push_back(&e);
     std::stable_sort(texts.begin(), texts.end(), [](const LayoutElement* a, const LayoutElement* b) {
-        return std::tuple(a->page, a->rect.top(), a->rect.left()) < std::tuple(b->page, b->rect.top(), b->rect.left());
+        return std::tuple(a->page, a->rect.top(), a->rect.left()) <
+               std::tuple(b->page, b->rect.top(), b->rect.left());
     });
     QString text;
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -201,8 +202,10 @@ TEST_F(GradingWindow, ShowsAnExamWithItsResponsesAndCrosses)
         EXPECT_EQ(QuestionTexts(layout, ElementRole::GradedResponse, 5), QStringList{"99"});
         EXPECT_EQ(CrossedQuestions(layout), (std::vector<int>{1, 2, 3, 5}))
             << "B, True, matching 2 and the fill-in are wrong; the essay is graded by hand";
-        EXPECT_EQ(QuestionTexts(layout, ElementRole::QuestionPoints, 4), (QStringList{"(0 pts)", "of (5 pts)"}));
-        EXPECT_EQ(QuestionTexts(layout, ElementRole::QuestionPoints, 3), (QStringList{"(1 pt)", "of (2 pts)"}))
+        EXPECT_EQ(QuestionTexts(layout, ElementRole::QuestionPoints, 4),
+                  (QStringList{"(0 pts)", "of (5 pts)"}));
+        EXPECT_EQ(QuestionTexts(layout, ElementRole::QuestionPoints, 3),
+                  (QStringList{"(1 pt)", "of (2 pts)"}))
             << "one of two matching items";
     });
 }
@@ -403,15 +406,17 @@ TEST_F(GradingWindow, APrintedExamShowsTheResponsesCrossesAndPoints)
     for (const QString& line : pages[0].split(u'\n'))
         lines << line.simplified();
     const auto has = [&](const QString& wanted) {
-        return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(wanted); });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const QString& line) { return line.contains(wanted); });
     };
     for (const char* wanted :
          {"Ben Okafor N/A 1/11", "Handed in at 02:40 PM on Tuesday December 22nd, 2026.", "Name: Ben Okafor",
-          "Real Answer: B", "Real Answer: TRUE", "Real Answer: B. 1", "I do not know", "Answer: 100", "(0 pts)",
-          "of (5 pts)", "(1 pt)", "of (2 pts)"})
+          "Real Answer: B", "Real Answer: TRUE", "Real Answer: B. 1", "I do not know", "Answer: 100",
+          "(0 pts)", "of (5 pts)", "(1 pt)", "of (2 pts)"})
         EXPECT_TRUE(has(QString::fromUtf8(wanted))) << wanted << "\n" << pages[0].toStdString();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& line) { return line.startsWith("C 1."); }))
-        << "the chosen letter in the blank before the first question";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+        return line.startsWith("C 1.");
+    })) << "the chosen letter in the blank before the first question";
 }
 
 TEST_F(GradingWindow, AddsTheTestToTheChosenGradebooks)
