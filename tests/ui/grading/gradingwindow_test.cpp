@@ -15,6 +15,8 @@
 #include "ui/grading/gradingprint.h"
 #include "ui/grading/gradingwindow.h"
 #include "ui/grading/postgrades.h"
+#include "ui/online/onlinesession.h"
+#include "ui/online/statusdialog.h"
 #include "ui/testeditor/testpageview.h"
 
 #include <QCheckBox>
@@ -27,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -140,6 +143,49 @@ protected:
         EXPECT_TRUE(opened) << desk.prompter.Texts().join('|').toStdString();
     }
 
+    // A catalogued class with the students Ana Lopez and Ben Okafor; its path.
+    QString CatalogueClass(const QString& name, const QString& file)
+    {
+        ClassDocument document(desk.Ctx().Catalogue(Category::Gbooks).Folder() + u'/' + file);
+        document.New(desk.Ctx());
+        classtype& doc = document.Class();
+        doc.className = name;
+        for (const char* student : {"Ana Lopez", "Ben Okafor"}) {
+            studenttype entry;
+            entry.SetField(1, QString::fromLatin1(student));
+            doc.students.push_back(entry);
+        }
+        EXPECT_TRUE(document.Save(desk.Ctx()));
+        desk.Catalogue(Category::Gbooks, {document.Path(), name, QString()});
+        return document.Path();
+    }
+
+    // Post Grades from the window into the gradebooks only, by name.
+    void PostByName(TGradingWindow& window)
+    {
+        OnNextDialog([&](QDialog& dialog) {
+            auto* options = qobject_cast<TPostExams*>(&dialog);
+            ASSERT_NE(options, nullptr);
+            options->NameOnlyBox()->setChecked(true);
+            dialog.accept();
+        });
+        desk.prompter.ThenNo(); // essays not graded: post anyway
+        window.PostButton()->click();
+    }
+
+    // The quiz's scores in the class, "name=score" per named student; empty without its column.
+    QStringList ClassScores(const QString& path)
+    {
+        ClassDocument back(path);
+        EXPECT_TRUE(back.Load(desk.Ctx()));
+        const int column = back.Class().ExamIndex(QStringLiteral("Cells Quiz"));
+        QStringList scores;
+        for (int n = 1; column >= 1 && n <= back.Class().StudentCount(); ++n)
+            if (!back.Class().StudentAt(n)->Field(1).isEmpty())
+                scores << back.Class().StudentAt(n)->Field(1) + u'=' + back.Class().StudentAt(n)->Score(column);
+        return scores;
+    }
+
     // While the window is open, the next grading dialog is driven by `drive`.
     void OnNextDialog(const std::function<void(QDialog&)>& drive)
     {
@@ -218,6 +264,7 @@ TEST_F(GradingWindow, GradesAnEssayWithAComment)
             auto* grade = qobject_cast<TGradeExamQuestion*>(&dialog);
             ASSERT_NE(grade, nullptr);
             EXPECT_EQ(grade->windowTitle(), "Grade Exam Question");
+            EXPECT_EQ(grade->QuestionBox()->toPlainText(), "Why do cells need energy?");
             EXPECT_EQ(grade->AnswerBox()->toPlainText(), "Cells make energy.");
             EXPECT_EQ(grade->InformationBox()->toPlainText(), "Think of movement and growth.");
             EXPECT_EQ(grade->OutOfLabel()->text(), "out of 5 points");
@@ -452,18 +499,11 @@ TEST_F(GradingWindow, AddsTheTestToTheChosenGradebooks)
 
 TEST_F(GradingWindow, PostsGradesIntoTheGradebookAndShowsTheResult)
 {
-    ClassDocument science(desk.Ctx().Catalogue(Category::Gbooks).Folder() + QStringLiteral("/SCI.CSF"));
-    science.New(desk.Ctx());
-    classtype& doc = science.Class();
-    doc.className = QStringLiteral("Science");
-    for (const char* name : {"Ana Lopez", "Ben Okafor"}) {
-        studenttype student;
-        student.SetField(1, QString::fromLatin1(name));
-        doc.students.push_back(student);
-    }
-    ASSERT_TRUE(science.Save(desk.Ctx()));
-    desk.Catalogue(Category::Gbooks, {science.Path(), QStringLiteral("Science"), QString()});
-
+    const QString science = CatalogueClass(QStringLiteral("Science"), QStringLiteral("SCI.CSF"));
+    QStringList statuses;
+    GradingHooksOf(desk.Ctx()).progressShown = [&](TStatusDialog& box) {
+        statuses << box.windowTitle() + u'|' + box.StatusLabel()->text();
+    };
     QStringList resultRows;
     Open([&](TGradingWindow& window) {
         OnNextDialog([&](QDialog& dialog) {
@@ -489,7 +529,8 @@ TEST_F(GradingWindow, PostsGradesIntoTheGradebookAndShowsTheResult)
         EXPECT_TRUE(window.List().exams[0].gradebookInLastPost) << "the window holds the posted list";
     });
     EXPECT_EQ(resultRows, (QStringList{"Ana Lopez|\u2714|", "Ben Okafor|\u2714|", "Cy Park||"}));
-    ClassDocument back(science.Path());
+    EXPECT_EQ(statuses, QStringList{"Processing Post...|Loading Science"});
+    ClassDocument back(science);
     ASSERT_TRUE(back.Load(desk.Ctx()));
     const int column = back.Class().ExamIndex(QStringLiteral("Cells Quiz"));
     ASSERT_GE(column, 1);
@@ -502,6 +543,39 @@ TEST_F(GradingWindow, PostsGradesIntoTheGradebookAndShowsTheResult)
     const TestData saved = SavedList(desk.Ctx());
     EXPECT_TRUE(saved.exams[0].gradebookInLastPost);
     EXPECT_FALSE(saved.exams[0].postedToGradebook) << "no server reply confirmed it";
+}
+
+TEST_F(GradingWindow, CancelStopsThePostBeforeTheNextClass)
+{
+    const QString first = CatalogueClass(QStringLiteral("Science"), QStringLiteral("SCI.CSF"));
+    const QString second = CatalogueClass(QStringLiteral("Biology"), QStringLiteral("BIO.CSF"));
+    GradingHooksOf(desk.Ctx()).progressShown = [](TStatusDialog& box) {
+        if (box.StatusLabel()->text() == "Loading Biology")
+            box.CancelButton()->click();
+    };
+    Open([&](TGradingWindow& window) { PostByName(window); });
+    EXPECT_EQ(ClassScores(first), (QStringList{"Ana Lopez=6", "Ben Okafor=1"}));
+    EXPECT_EQ(ClassScores(second), QStringList()) << "not posted into";
+    EXPECT_TRUE(desk.prompter.Messages().contains(
+        "Posting was cancelled: the classes posted so far keep the grades, and no e-mail was sent."))
+        << desk.prompter.Messages().join('|').toStdString();
+    EXPECT_FALSE(desk.prompter.Messages().contains("No students to email to.")) << "nothing was sent";
+}
+
+TEST_F(GradingWindow, PostGradesWaitsWhileAClassIsOpenInTheGradebook)
+{
+    const QString science = CatalogueClass(QStringLiteral("Science"), QStringLiteral("SCI.CSF"));
+    QFile file(science);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    OnlineSession::Of(desk.Ctx()).SetEditorState([] { return OnlineSession::EditorState{true, true}; });
+    Open([&](TGradingWindow& window) { PostByName(window); });
+    EXPECT_TRUE(desk.prompter.Messages().contains(
+        "Please close the gradebook before posting grades; the grades were not posted."));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before) << "the class file is left to the gradebook";
+    EXPECT_FALSE(SavedList(desk.Ctx()).exams[0].gradebookInLastPost);
 }
 
 TEST_F(GradingWindow, AnUncataloguedTestOffersToDeleteItsExams)
