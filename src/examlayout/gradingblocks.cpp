@@ -113,17 +113,19 @@ void LayoutBuilder::GradedAnswerBlank(const GradedQuestion& graded, const QFont&
 
 QRectF LayoutBuilder::GradedBlank(qreal x, const GradedAnswer& answer, const QFont& font)
 {
-    // The answer stands in the middle of a blank as wide as the usual one,
-    // so it never reaches the question number beside it.
-    const qreal width = m_writer.TextWidth(font, answer.response);
-    const qreal blank = std::max(m_writer.TextWidth(font, kBlank), width);
-    const QRectF rect = m_writer.Place(x + (blank - width) / 2, answer.response, TextStyle{font},
-                                       ElementRole::GradedResponse);
+    // The answer stands in the middle of a blank of the usual width, so it
+    // never reaches the texts beside it; an answer too long for it (only a
+    // damaged list gives one) is cut short.
+    const qreal blank = m_writer.TextWidth(font, kBlank);
+    const QString shown = m_writer.Metrics(font).elidedText(answer.response, Qt::ElideRight, blank);
+    const qreal width = m_writer.TextWidth(font, shown);
+    const QRectF rect =
+        m_writer.Place(x + (blank - width) / 2, shown, TextStyle{font}, ElementRole::GradedResponse);
     m_writer.Rule(x, x + blank, m_writer.Y() + m_writer.Metrics(font).ascent() + 2, Qt::black,
                   ElementRole::GradedResponse);
     if (answer.wrong) {
         const qreal side = rect.height() * 0.8;
-        const qreal cross = std::max(width + 4, side);
+        const qreal cross = std::min(std::max(width + 4, side), blank);
         CrossOut(QRectF(rect.center().x() - cross / 2, rect.center().y() - side / 2, cross, side));
     }
     return rect;

@@ -131,6 +131,9 @@ void LayoutBuilder::Block(const sectiontype& section, const questiontype& questi
     case kCrossword:
     case kWordFind:
         m_writer.EmptyLine(font);
+        // The grid starts below the points labels beside the question.
+        if (m_writer.Page() == page)
+            m_writer.SetY(std::max(m_writer.Y(), leftBottom));
         if (graded && question.QT == kCrossword)
             GradedCrossword(question, *graded);
         else

@@ -91,20 +91,27 @@ TEST(GradingOverlay, StaysWithinItsQuestionAndCoversNoOtherText)
                     << "question " << it->first.first << "." << it->first.second << " runs into the next";
         }
 
-        // No text covers another (puzzle letters sit on their cells by design).
+        // No text covers another or a puzzle's grid (puzzle letters sit on
+        // their cells by design).
         std::vector<const LayoutElement*> texts;
-        for (const LayoutElement& e : layout.Elements())
-            if (e.shape == LayoutElement::Shape::Text && !e.text.trimmed().isEmpty() && !IsPuzzle(e.role))
+        std::vector<const LayoutElement*> grids;
+        for (const LayoutElement& e : layout.Elements()) {
+            if (IsPuzzle(e.role))
+                grids.push_back(&e);
+            else if (e.shape == LayoutElement::Shape::Text && !e.text.trimmed().isEmpty())
                 texts.push_back(&e);
-        for (size_t a = 0; a < texts.size(); ++a)
-            for (size_t b = a + 1; b < texts.size(); ++b) {
-                if (texts[a]->page != texts[b]->page)
-                    continue;
-                const QRectF overlap =
-                    Bounds(*texts[a]).adjusted(1, 1, -1, -1) & Bounds(*texts[b]).adjusted(1, 1, -1, -1);
-                EXPECT_TRUE(overlap.isEmpty())
+        }
+        const auto covers = [](const LayoutElement& a, const LayoutElement& b) {
+            return a.page == b.page &&
+                   !(Bounds(a).adjusted(1, 1, -1, -1) & Bounds(b).adjusted(1, 1, -1, -1)).isEmpty();
+        };
+        for (size_t a = 0; a < texts.size(); ++a) {
+            for (size_t b = a + 1; b < texts.size(); ++b)
+                EXPECT_FALSE(covers(*texts[a], *texts[b]))
                     << qPrintable(texts[a]->text) << " | " << qPrintable(texts[b]->text);
-            }
+            for (const LayoutElement* cell : grids)
+                EXPECT_FALSE(covers(*texts[a], *cell)) << qPrintable(texts[a]->text) << " over a puzzle";
+        }
     }
 }
 
