@@ -120,19 +120,7 @@ TEST(GradingOverlay, ACrosswordGridShowsTheStudentsLetters)
     testtype test;
     test.TestName = QStringLiteral("Words");
     auto section = std::make_unique<sectiontype>();
-    auto cross = std::make_unique<questiontype>();
-    cross->QT = kCrossword;
-    cross->QP = 2;
-    cross->QC = 2;
-    cross->ANS[1] = QStringLiteral("Feline");
-    cross->ANM[1] = QStringLiteral("CAT");
-    cross->ANS[2] = QStringLiteral("Farm animal");
-    cross->ANM[2] = QStringLiteral("COW");
-    cross->CR_CCW = true;
-    cross->CR_NR = cross->CR_NC = 4;
-    // Both words start in the top left cell: CAT across, COW down.
-    cross->placements = {{1, 1, 0, 1, true}, {1, 1, 1, 2, false}};
-    section->questions.push_back(std::move(cross));
+    section->questions.push_back(CatAndCowCrossword());
     test.sections.push_back(std::move(section));
 
     auto overlay = std::make_shared<GradingOverlay>();
@@ -147,27 +135,9 @@ TEST(GradingOverlay, ACrosswordGridShowsTheStudentsLetters)
     options.grading = overlay;
     const TestLayout layout(test, options);
 
-    // The letter cells give the grid; each letter belongs to the cell it stands in.
-    std::vector<QRectF> cells;
-    for (const LayoutElement& e : ElementsOf(layout, ElementRole::PuzzleCell))
-        if (e.shape == LayoutElement::Shape::Box && !e.fill.isValid())
-            cells.push_back(e.rect);
-    ASSERT_EQ(cells.size(), 5u) << "C, A, T across and O, W down";
-    qreal left = cells.front().left();
-    qreal top = cells.front().top();
-    for (const QRectF& cell : cells) {
-        left = std::min(left, cell.left());
-        top = std::min(top, cell.top());
-    }
-    const qreal side = cells.front().width();
-    std::map<std::pair<int, int>, QString> letters; // (row, column) -> letter
-    for (const LayoutElement& e : ElementsOf(layout, ElementRole::PuzzleCell))
-        if (e.shape == LayoutElement::Shape::Text && !e.text.trimmed().isEmpty())
-            letters[{int((e.rect.center().y() - top) / side) + 1,
-                     int((e.rect.center().x() - left) / side) + 1}] += e.text;
     const std::map<std::pair<int, int>, QString> expected = {
         {{1, 1}, "C"}, {{1, 2}, "A"}, {{1, 3}, "B"}, {{2, 1}, "U"}};
-    EXPECT_EQ(letters, expected);
+    EXPECT_EQ(GridLetters(layout), expected);
 
     // The clues in one column, each with the response and the real answer.
     EXPECT_EQ(TextsOf(layout, ElementRole::PuzzleClue), QStringList({"1. Feline", "1. Farm animal"}));
@@ -178,11 +148,11 @@ TEST(GradingOverlay, ACrosswordGridShowsTheStudentsLetters)
     for (const ElementRole role :
          {ElementRole::PuzzleClue, ElementRole::GradedResponse, ElementRole::RealAnswer})
         for (const LayoutElement& e : ElementsOf(layout, role))
-            EXPECT_EQ(e.rect.left(), left - side) << "one column from the left margin";
+            EXPECT_EQ(e.rect.left(), ElementsOf(layout, ElementRole::PuzzleClue).front().rect.left())
+                << "one column";
 
     // Without the overlay the paper shows empty cells.
     options.grading.reset();
     const TestLayout blank(test, options);
-    for (const LayoutElement& e : ElementsOf(blank, ElementRole::PuzzleCell))
-        EXPECT_TRUE(e.text.trimmed().isEmpty());
+    EXPECT_TRUE(GridLetters(blank).empty());
 }

@@ -6,12 +6,15 @@
 #include "gradingdesk.h"
 
 #include "core/fileutil.h"
+#include "examlayout/gradingoverlay.h"
+#include "examlayout/layouttestsupport.h"
 #include "examlayout/testlayout.h"
 #include "exams/teststate.h"
 #include "gradebook/classdocument.h"
 #include "grading/examlist.h"
 #include "ui/classwindows/selectclasses.h"
 #include "ui/grading/gradequestion.h"
+#include "ui/grading/gradingoverlays.h"
 #include "ui/grading/gradingprint.h"
 #include "ui/grading/gradingwindow.h"
 #include "ui/grading/postgrades.h"
@@ -29,8 +32,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,7 +185,8 @@ protected:
         QStringList scores;
         for (int n = 1; column >= 1 && n <= back.Class().StudentCount(); ++n)
             if (!back.Class().StudentAt(n)->Field(1).isEmpty())
-                scores << back.Class().StudentAt(n)->Field(1) + u'=' + back.Class().StudentAt(n)->Score(column);
+                scores << back.Class().StudentAt(n)->Field(1) + u'=' +
+                              back.Class().StudentAt(n)->Score(column);
         return scores;
     }
 
@@ -464,6 +468,34 @@ TEST_F(GradingWindow, APrintedExamShowsTheResponsesCrossesAndPoints)
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
         return line.startsWith("C 1.");
     })) << "the chosen letter in the blank before the first question";
+}
+
+TEST_F(GradingWindow, ACrosswordShowsTheStudentsLettersByClue)
+{
+    testtype test;
+    test.TestName = QStringLiteral("Words");
+    auto section = std::make_unique<sectiontype>();
+    section->questions.push_back(layouttest::CatAndCowCrossword());
+    test.sections.push_back(std::move(section));
+    // Sub numbers count the clues in reading order: 1 is CAT, 2 is COW.
+    HandedInExam exam;
+    exam.testName = test.TestName;
+    exam.items = {1, 1};
+    exam.subs = {2, 1};
+    exam.responses = {QStringLiteral("cow"), QStringLiteral("cab")};
+    exam.AlignResponses();
+    LayoutOptions options;
+    options.target = LayoutTarget::Printer;
+    options.grading = ExamOverlay(desk.Ctx(), exam, QStringLiteral("# 1"), test);
+    const TestLayout layout(test, options);
+    const std::map<std::pair<int, int>, QString> expected = {
+        {{1, 1}, "C"}, {{1, 2}, "A"}, {{1, 3}, "B"}, {{2, 1}, "O"}, {{3, 1}, "W"}};
+    EXPECT_EQ(layouttest::GridLetters(layout), expected);
+    EXPECT_EQ(layouttest::TextsOf(layout, ElementRole::RealAnswer),
+              QStringList({"  Real Answer: CAT", "  Real Answer: COW"}));
+    for (const LayoutElement& e : layout.Elements())
+        if (e.role == ElementRole::RealAnswer)
+            EXPECT_EQ(e.colour == QColor(Qt::black), e.text.endsWith("COW")) << "only the wrong word in red";
 }
 
 TEST_F(GradingWindow, AddsTheTestToTheChosenGradebooks)
