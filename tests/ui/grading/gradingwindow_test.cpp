@@ -190,6 +190,31 @@ protected:
         return scores;
     }
 
+    // "Print Out Hard Copy" to a PDF with the exams of these rows unticked;
+    // the text of its pages.
+    QStringList PrintToPdf(const std::vector<int>& unticked)
+    {
+        const QString pdf = desk.Path(QStringLiteral("graded.pdf"));
+        GradingHooksOf(desk.Ctx()).choosePrinter = [&](QPrinter& printer, QWidget*) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        };
+        Open([&](TGradingWindow& window) {
+            OnNextDialog([&](QDialog& dialog) {
+                auto* select = qobject_cast<TSelectExams*>(&dialog);
+                ASSERT_NE(select, nullptr);
+                EXPECT_EQ(select->List()->count(), 3);
+                for (const int row : unticked)
+                    select->List()->item(row)->setCheckState(Qt::Unchecked);
+                dialog.accept();
+            });
+            desk.prompter.ThenNo(); // essays not graded: print anyway
+            window.PrintButton()->click();
+        });
+        return PdfPages(pdf);
+    }
+
     // While the window is open, the next grading dialog is driven by `drive`.
     void OnNextDialog(const std::function<void(QDialog&)>& drive)
     {
@@ -402,24 +427,7 @@ TEST_F(GradingWindow, DeletesOneExamThenAll)
 
 TEST_F(GradingWindow, PrintsTheChosenExamsOnAPageEach)
 {
-    const QString pdf = desk.Path(QStringLiteral("graded.pdf"));
-    GradingHooksOf(desk.Ctx()).choosePrinter = [&](QPrinter& printer, QWidget*) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    };
-    Open([&](TGradingWindow& window) {
-        OnNextDialog([&](QDialog& dialog) {
-            auto* select = qobject_cast<TSelectExams*>(&dialog);
-            ASSERT_NE(select, nullptr);
-            EXPECT_EQ(select->List()->count(), 3);
-            select->List()->item(1)->setCheckState(Qt::Unchecked);
-            dialog.accept();
-        });
-        desk.prompter.ThenNo(); // essays not graded: print anyway
-        window.PrintButton()->click();
-    });
-    const QStringList pages = PdfPages(pdf);
+    const QStringList pages = PrintToPdf({1});
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains("Handed in at 09:05 AM on Monday December 21st, 2026."))
         << pages[0].toStdString();
@@ -432,24 +440,7 @@ TEST_F(GradingWindow, PrintsTheChosenExamsOnAPageEach)
 
 TEST_F(GradingWindow, APrintedExamShowsTheResponsesCrossesAndPoints)
 {
-    const QString pdf = desk.Path(QStringLiteral("ben.pdf"));
-    GradingHooksOf(desk.Ctx()).choosePrinter = [&](QPrinter& printer, QWidget*) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    };
-    Open([&](TGradingWindow& window) {
-        OnNextDialog([&](QDialog& dialog) {
-            auto* select = qobject_cast<TSelectExams*>(&dialog);
-            ASSERT_NE(select, nullptr);
-            for (const int row : {0, 2})
-                select->List()->item(row)->setCheckState(Qt::Unchecked);
-            dialog.accept();
-        });
-        desk.prompter.ThenNo(); // essays not graded: print anyway
-        window.PrintButton()->click();
-    });
-    const QStringList pages = PdfPages(pdf);
+    const QStringList pages = PrintToPdf({0, 2});
     ASSERT_EQ(pages.size(), 1);
     // pdftotext keeps each printed line; the runs of blanks between the
     // pieces of a line vary with the page.
