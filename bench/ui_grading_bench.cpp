@@ -5,17 +5,20 @@
 
 #include "core/appcontext.h"
 #include "core/scriptedprompter.h"
+#include "examlayout/gradingoverlay.h"
+#include "examlayout/testlayout.h"
 #include "exams/testfile.h"
 #include "exams/teststate.h"
 #include "grading/examlist.h"
 #include "grading/scoring.h"
-#include "ui/grading/examview.h"
+#include "ui/grading/gradingoverlays.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -158,9 +161,14 @@ void OpenSummary()
 {
     AppContext& context = *g_world->context;
     const testtype& test = CurrentTest(context);
-    QTextDocument document;
-    document.setHtml(SummaryHtml(context, g_world->list, test.TestName, test));
-    benchmark::DoNotOptimize(document.blockCount());
+    // The window lays the summary out and draws its first page.
+    LayoutOptions options;
+    options.grading = SummaryOverlay(context, g_world->list, test.TestName, test);
+    const TestLayout layout(test, options);
+    QImage page(layout.PageSizePx(), QImage::Format_RGB32);
+    QPainter painter(&page);
+    layout.DrawPage(painter, 0);
+    benchmark::DoNotOptimize(layout.PageCount());
 }
 
 double CpuNow()
@@ -239,7 +247,7 @@ int main(int argc, char** argv)
     std::printf("%-48s %10.4f\n", "  first scoring", scoreOnly);
     std::printf("%-48s %10.4f\n", "  answer statistics", countOnly);
     std::printf("%-48s %10.4f\n", "LoadTestFile + inbox read as plain lines", floor);
-    std::printf("%-48s %10.4f\n", "summary view (HTML and its document)", summary);
+    std::printf("%-48s %10.4f\n", "summary view (laid out, first page drawn)", summary);
     std::printf("merge / floor: %.1fx (goal: within 5x)\n", merge / floor);
     std::printf("summary view: %.0f ms (goal: under 200 ms)\n", summary * 1000);
     return 0;

@@ -1,6 +1,7 @@
 #include "examlayout/layoutbuilder.h"
 
 #include "core/textutil.h"
+#include "examlayout/gradingoverlay.h"
 #include "examlayout/layoutstyle.h"
 #include "exams/mathquestion.h"
 #include "exams/testpoints.h"
@@ -159,6 +160,8 @@ void LayoutBuilder::Header()
 {
     const QFont font = FontOf(kHeaderFont, 12);
     const QFont bold = Bold(font);
+    if (m_options.grading)
+        GradingHeader();
     if (m_options.answerKey)
         m_writer.RightAligned(QStringLiteral("ANSWER KEY"), TextStyle{bold}, ElementRole::AnswerKeyTitle);
     if (!m_options.examCode.isEmpty())
@@ -168,7 +171,8 @@ void LayoutBuilder::Header()
     m_writer.BeginItem(LayoutItem::Header());
     m_writer.RightAligned(m_test.TestName, TextStyle{Bold(FontOf(kHeaderFont, 14))}, ElementRole::TestName);
     const qreal lineHeight = m_writer.LineHeight(font);
-    for (const QString& request : m_test.inputRequests) {
+    for (int r = 0; r < m_test.inputRequests.size(); ++r) {
+        const QString& request = m_test.inputRequests[r];
         m_writer.BreakBefore(lineHeight, lineHeight);
         const QString label = request + QLatin1Char(':');
         const QRectF rect = m_writer.Place(0, label, TextStyle{font}, ElementRole::InputRequest);
@@ -177,6 +181,8 @@ void LayoutBuilder::Header()
         if (!m_options.studentName.isEmpty() &&
             request.trimmed().compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
             m_writer.Place(blankStart + 2, m_options.studentName, TextStyle{font}, ElementRole::InputRequest);
+        if (const QString value = InputValue(r); !value.isEmpty())
+            m_writer.Place(blankStart + 2, value, TextStyle{font}, ElementRole::GradedResponse);
         const qreal baseline = m_writer.Y() + m_writer.Metrics(font).ascent() + 2;
         m_writer.Rule(blankStart, blankEnd, baseline, Qt::black, ElementRole::InputRequest, true);
         m_writer.Advance(lineHeight);
@@ -213,10 +219,12 @@ void LayoutBuilder::QuestionItem(int s, int q)
     const questiontype& question = *section.questions[size_t(q - 1)];
     const qreal lineHeight = m_writer.LineHeight(QuestionFont(question));
     m_writer.BeginItem(LayoutItem::Question(s, q));
+    m_graded = m_options.grading ? m_options.grading->Question(s - 1, q - 1) : nullptr;
     if (VersionCount(question) > 0)
         Versions(section, question);
     else
         KeptTogether([&] { Block(section, question, 0); }, lineHeight);
+    m_graded = nullptr;
     m_writer.Advance(lineHeight / 2);
     m_writer.EndItem();
 }

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+struct GradedAnswer;
+struct GradedQuestion;
 struct questiontype;
 struct sectiontype;
 struct testtype;
@@ -41,10 +43,32 @@ private:
     void Matching(const questiontype& question, int version, const QFont& font, qreal column);
     void WritingRows(const questiontype& question, int rows, const QFont& font, qreal column);
 
+    // The grading overlays (gradingblocks.cpp).
+    bool ExamView() const;
+    // The graded question a block of version `version` shows, or null.
+    const GradedQuestion* GradedBlock(int version) const;
+    void GradingHeader();
+    QString InputValue(int request) const;
+    void GradedComment(const GradedQuestion& graded, const QFont& font);
+    // "(4 pts)" and "of " + the usual label.
+    QStringList GradedPointsLabels(const GradedQuestion& graded, const QString& usual) const;
+    // The student's choice in the answer blank.
+    void GradedAnswerBlank(const GradedQuestion& graded, const QFont& font);
+    // A response in an underlined blank at x on the current line, crossed out when wrong.
+    QRectF GradedBlank(qreal x, const GradedAnswer& answer, const QFont& font);
+    // A fill-in or essay response written out under the question.
+    void GradedWriting(const GradedAnswer& answer, const QFont& font, qreal column, bool crossable);
+    void CrossOut(const QRectF& rect);
+    void RealAnswer(qreal column, const QString& text, const QFont& font);
+    void GradedCrossword(const questiontype& question, const GradedQuestion& graded);
+    void GradingNotes(const GradedQuestion& graded, const QFont& font, qreal column);
+
     const testtype& m_test;
     LayoutOptions m_options;
     PageWriter m_writer;
     PuzzleDrawOptions m_puzzle;
     int m_number = 0;
     int m_digits = 1;
+    // The overlay entry of the question being laid out.
+    const GradedQuestion* m_graded = nullptr;
 };

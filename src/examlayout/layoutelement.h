@@ -54,6 +54,13 @@ enum class ElementRole {
     PuzzleClue,    // "3. clue" or a word-find word
     PuzzlePlaceholder,
     Rule, // a line of underscores drawn as a rule
+    // Grading overlays.
+    GradingHeader,  // the grade and score, "Handed in at", the summary's title and exam rows
+    GradedComment,  // "#3 Graded Comments:" and the teacher's comment
+    GradedResponse, // the student's answer written in
+    GradingCross,   // a stroke of the red cross over a wrong answer
+    RealAnswer,     // the expected answer beside a wrong one
+    GradingNote,    // a line of the summary's statistics under a question
 };
 
 // One thing placed on a page.
@@ -76,6 +83,7 @@ struct LayoutElement
     bool underline = false;
     Qt::Alignment align = Qt::AlignLeft;   // texts: within rect
     Qt::PenStyle penStyle = Qt::SolidLine; // boxes
+    qreal penWidth = 1;                    // lines, in pixels at 96 dpi
     // Marked answers are blue on screen; a selected item's black parts turn green.
     bool markedAnswer = false;
     LayoutItem item;

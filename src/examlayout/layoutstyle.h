@@ -2,6 +2,7 @@
 
 #include "exams/questiontype.h"
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <algorithm>
@@ -13,6 +14,8 @@ constexpr qreal kLayoutDpi = 96.0;
 // Column widths below this are not used for text.
 constexpr qreal kLeastColumnWidth = 60;
 const QString kBlank = QStringLiteral("_______");
+// Wrong answers, their crosses and the grade of a graded exam.
+const QColor kGradingRed(208, 0, 0);
 
 // A stored font: an empty name or a size from a damaged file falls back to
 // the default or is held to 4..72 points.

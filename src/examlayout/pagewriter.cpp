@@ -223,6 +223,18 @@ void PageWriter::Rule(qreal x1, qreal x2, qreal y, const QColor& colour, Element
     e.colour = colour;
 }
 
+void PageWriter::Stroke(const QPointF& from, const QPointF& to, const QColor& colour, qreal width,
+                        ElementRole role)
+{
+    const qreal left = m_geometry.left + m_frameLeft;
+    Reach(std::max(from.x(), to.x()) - left, std::max(from.y(), to.y()));
+    if (m_measuring)
+        return;
+    LayoutElement& e = Record(LayoutElement::Shape::Line, role, QRectF(from, to));
+    e.colour = colour;
+    e.penWidth = width;
+}
+
 void PageWriter::Box(const QRectF& rect, const QColor& outline, const QColor& fill, ElementRole role,
                      Qt::PenStyle pen)
 {

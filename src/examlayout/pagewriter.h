@@ -105,6 +105,9 @@ public:
     // page. A stretching rule fills whatever width it is given, so it does not
     // count towards the width a block needs.
     void Rule(qreal x1, qreal x2, qreal y, const QColor& colour, ElementRole role, bool stretches = false);
+    // A straight line between two points of this page (absolute, not
+    // frame-relative), `width` pixels wide.
+    void Stroke(const QPointF& from, const QPointF& to, const QColor& colour, qreal width, ElementRole role);
     // A rectangle in frame-relative x and absolute y on this page.
     void Box(const QRectF& rect, const QColor& outline, const QColor& fill, ElementRole role,
              Qt::PenStyle pen = Qt::SolidLine);

@@ -1,5 +1,6 @@
 #include "examlayout/puzzledrawing.h"
 
+#include "examlayout/gradingoverlay.h"
 #include "examlayout/layoutstyle.h"
 #include "examlayout/pagewriter.h"
 #include "exams/puzzlegenerator.h"
@@ -126,6 +127,41 @@ void Placeholder(PageWriter& writer, const questiontype& q, const PuzzleDrawOpti
     writer.SetY(saved + height);
 }
 
+// The clues of a handed-in crossword in one column, each followed by what
+// the student answered and the word that was expected.
+void GradedClueList(PageWriter& writer, const questiontype& q, const std::vector<NumberedClue>& clues,
+                    const std::vector<GradedAnswer>& answers, const QFont& font)
+{
+    const qreal width = writer.FrameWidth() - writer.TextWidth(font, QStringLiteral("ZZZ"));
+    for (const bool across : {true, false}) {
+        bool headed = false;
+        for (size_t w = 0; w < clues.size(); ++w) {
+            const NumberedClue& clue = clues[w];
+            if (clue.placement.across != across)
+                continue;
+            if (!headed) {
+                if (!across)
+                    writer.EmptyLine(font);
+                writer.Wrapped(0, width, across ? QStringLiteral("Across") : QStringLiteral("Down"),
+                               TextStyle{Bold(font)}, ElementRole::PuzzleHeading);
+                headed = true;
+            }
+            writer.Wrapped(0, width,
+                           QString::number(clue.number) + QStringLiteral(". ") +
+                               q.ANS[clue.placement.wordNumber],
+                           TextStyle{font}, ElementRole::PuzzleClue);
+            if (w >= answers.size())
+                continue;
+            writer.Wrapped(0, width, QStringLiteral("  Response: ") + answers[w].response.toUpper(),
+                           TextStyle{font}, ElementRole::GradedResponse);
+            TextStyle real{font};
+            real.colour = answers[w].wrong ? kGradingRed : QColor(Qt::black);
+            writer.Wrapped(0, width, QStringLiteral("  Real Answer: ") + answers[w].realAnswer.toUpper(),
+                           real, ElementRole::RealAnswer);
+        }
+    }
+}
+
 void DrawCrossword(PageWriter& writer, const questiontype& q, const PuzzleDrawOptions& options, int cell,
                    int columns, const QFont& font)
 {
@@ -141,7 +177,7 @@ void DrawCrossword(PageWriter& writer, const questiontype& q, const PuzzleDrawOp
     const QFont letterFont = CellFont(cell, false);
     const qreal letterHeight = writer.LineHeight(letterFont);
     TextStyle letterStyle{letterFont};
-    letterStyle.markedAnswer = true;
+    letterStyle.markedAnswer = !options.gradedClues;
     for (int r = 1; r <= q.CR_NR; ++r)
         for (int c = 1; c <= columns; ++c) {
             const QChar letter = grid.At(r, c);
@@ -149,7 +185,7 @@ void DrawCrossword(PageWriter& writer, const questiontype& q, const PuzzleDrawOp
                 continue;
             const QRectF rect(left + (c - 1) * cell, top + (r - 1) * cell, cell, cell);
             writer.Box(rect, Qt::black, QColor(), ElementRole::PuzzleCell);
-            if (!options.screen && !options.answerKey)
+            if (!options.screen && !options.answerKey && !options.gradedClues)
                 continue;
             const QString text = QString(letter).toUpper();
             writer.SetY(rect.center().y() - letterHeight / 2 + 2);
@@ -210,6 +246,10 @@ void DrawCrossword(PageWriter& writer, const questiontype& q, const PuzzleDrawOp
         columnsOut.Finish();
     };
     const qreal lineHeight = writer.LineHeight(font);
+    if (options.gradedClues) {
+        GradedClueList(writer, q, clues, *options.gradedClues, font);
+        return;
+    }
     writer.KeepTogether(writer.Measure(lists), lineHeight);
     const bool breaks = writer.LineBreaks();
     writer.SetLineBreaks(false);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 class PageWriter;
+struct GradedAnswer;
 struct questiontype;
 
 // The cell size of puzzle grids, in pixels at 96 dpi: the height of "ZZHI"
@@ -16,6 +19,11 @@ struct PuzzleDrawOptions
     bool screen = false;
     int cellSize = 0;    // PuzzleCellSize()
     int pageColumns = 0; // PuzzlePageColumns(page width)
+    // A handed-in crossword: the grid shows the words as given (the
+    // student's letters, drawn on paper too) and the clues are listed in one
+    // column, each with the student's response and the real answer. One
+    // entry per clue, in the reading order of the placements.
+    const std::vector<GradedAnswer>* gradedClues = nullptr;
 };
 
 // Draws a crossword or word find question's puzzle at the writer's position

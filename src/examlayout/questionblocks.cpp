@@ -1,6 +1,7 @@
 #include "examlayout/layoutbuilder.h"
 
 #include "core/textutil.h"
+#include "examlayout/gradingoverlay.h"
 #include "examlayout/layoutstyle.h"
 #include "exams/mathquestion.h"
 #include "exams/testpoints.h"
@@ -45,24 +46,31 @@ void LayoutBuilder::Block(const sectiontype& section, const questiontype& questi
         m_writer.Place(side + 4, QStringLiteral("Import question"), TextStyle{font}, ElementRole::ImportBox);
         m_writer.Advance(lineHeight);
     }
+    const GradedQuestion* graded = GradedBlock(version);
+    if (graded && !graded->comment.isEmpty())
+        GradedComment(*graded, font);
     m_writer.BreakBefore(lineHeight, lineHeight);
     const int page = m_writer.Page();
     const qreal top = m_writer.Y();
-    if (question.QT != kMatching && (question.QT != kEssay || m_options.answerKey))
+    if (graded && (question.QT == kMultipleChoice || question.QT == kTrueFalse))
+        GradedAnswerBlank(*graded, font);
+    else if (question.QT != kMatching && (question.QT != kEssay || m_options.answerKey))
         AnswerBlank(question, version, font);
     const QString number = QString::number(m_number) + QLatin1Char('.');
     m_writer.Place(column - m_writer.TextWidth(font, QStringLiteral(" ")) - m_writer.TextWidth(font, number),
                    number, TextStyle{font}, ElementRole::QuestionNumber);
     qreal leftBottom = top + lineHeight;
-    if (question.PVIEW2) {
+    // The grading shows the points given beside the question's points.
+    if (question.PVIEW2 || graded) {
         const double points = QuestionPoints(section, question);
-        m_writer.SetY(top + lineHeight);
-        m_writer.Place(0,
-                       QStringLiteral("(") + FloatToText2(points) + QStringLiteral(" pt") + PluralS(points) +
-                           QLatin1Char(')'),
-                       TextStyle{font}, ElementRole::QuestionPoints);
+        const QString usual = QStringLiteral("(") + FloatToText2(points) + QStringLiteral(" pt") +
+                              PluralS(points) + QLatin1Char(')');
+        for (const QString& label : graded ? GradedPointsLabels(*graded, usual) : QStringList{usual}) {
+            m_writer.SetY(leftBottom);
+            m_writer.Place(0, label, TextStyle{font}, ElementRole::QuestionPoints);
+            leftBottom += lineHeight;
+        }
         m_writer.SetY(top);
-        leftBottom += lineHeight;
     }
     const QString text = ExpandTokens(question.QS, question, version);
     if (RichText::IsRtf(text) || !text.isEmpty())
@@ -74,11 +82,31 @@ void LayoutBuilder::Block(const sectiontype& section, const questiontype& questi
     case kMultipleChoice:
     case kTrueFalse:
         Choices(question, version, font, column);
+        if (graded && graded->answer.wrong)
+            RealAnswer(column, graded->answer.realAnswer, font);
         break;
     case kMatching:
         Matching(question, version, font, column);
+        if (graded)
+            for (int i = 1; i <= ChoiceCount(question) && size_t(i) <= graded->parts.size(); ++i)
+                if (graded->parts[size_t(i - 1)].wrong)
+                    RealAnswer(column,
+                               ChoiceLetter(i) + QStringLiteral(". ") +
+                                   graded->parts[size_t(i - 1)].realAnswer,
+                               font);
         break;
     case kEssay:
+        if (graded) {
+            if (question.EMW > 0)
+                m_writer.Line(column,
+                              QStringLiteral("(") + IntToTextWithComma(question.EMW) +
+                                  QStringLiteral(" words maximum)"),
+                              TextStyle{Bold(font)}, ElementRole::EssayWords);
+            GradedWriting(graded->answer, font, column, question.EOL2);
+            if (question.EOL2 && graded->answer.wrong)
+                RealAnswer(column, graded->answer.realAnswer, font);
+            break;
+        }
         if (question.ESW > 0)
             m_writer.Line(column,
                           QStringLiteral("(") + IntToTextWithComma(question.ESW) +
@@ -87,7 +115,7 @@ void LayoutBuilder::Block(const sectiontype& section, const questiontype& questi
         WritingRows(question, question.EOL ? 1 : std::clamp(question.ENR, 0, kMostRows), font, column);
         break;
     case kFillInBlank:
-        if (m_options.answerKey || Screen()) {
+        if (m_options.answerKey || Screen() || graded) {
             TextStyle style{Bold(font)};
             style.underline = true;
             style.markedAnswer = true;
@@ -95,17 +123,28 @@ void LayoutBuilder::Block(const sectiontype& section, const questiontype& questi
                           QStringLiteral("Answer: ") + ExpandTokens(question.FILLINA, question, version),
                           style, ElementRole::FillInAnswer);
         }
-        WritingRows(question, 1, font, column);
+        if (graded)
+            GradedWriting(graded->answer, font, column, true);
+        else
+            WritingRows(question, 1, font, column);
         break;
     case kCrossword:
     case kWordFind:
         m_writer.EmptyLine(font);
-        DrawPuzzle(m_writer, question, m_puzzle);
+        // The grid starts below the points labels beside the question.
+        if (m_writer.Page() == page)
+            m_writer.SetY(std::max(m_writer.Y(), leftBottom));
+        if (graded && question.QT == kCrossword)
+            GradedCrossword(question, *graded);
+        else
+            DrawPuzzle(m_writer, question, m_puzzle);
         break;
     default:
         break;
     }
 
+    if (const GradedQuestion* notes = version <= 1 ? m_graded : nullptr)
+        GradingNotes(*notes, font, column);
     if (m_options.answerKey && !Screen()) {
         QString info = question.QAM;
         while (!info.isEmpty() && info.back().isSpace())
@@ -196,7 +235,11 @@ void LayoutBuilder::Matching(const questiontype& q, int version, const QFont& fo
                 style.markedAnswer = true;
                 m_writer.Place(markX, QString::number(q.TA[i]), style, ElementRole::ChoiceLabel);
             }
-            m_writer.Place(blankX, kBlank + QLatin1Char(' '), TextStyle{font}, ElementRole::MatchBlank);
+            const GradedQuestion* graded = GradedBlock(version);
+            if (graded && size_t(i) <= graded->parts.size())
+                GradedBlank(blankX, graded->parts[size_t(i - 1)], font);
+            else
+                m_writer.Place(blankX, kBlank + QLatin1Char(' '), TextStyle{font}, ElementRole::MatchBlank);
             const QString left = ExpandTokens(q.ANS[i], q, version);
             if (left.isEmpty())
                 m_writer.Advance(lineHeight);

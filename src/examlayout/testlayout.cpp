@@ -116,7 +116,7 @@ void TestLayout::DrawPage(QPainter& painter, int page) const
             }
             break;
         case LayoutElement::Shape::Line:
-            painter.setPen(QPen(colour, 1));
+            painter.setPen(QPen(colour, e.penWidth));
             painter.drawLine(rect.topLeft(), rect.bottomRight());
             break;
         case LayoutElement::Shape::Box: {

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QPainter;
+struct GradingOverlay;
 struct testtype;
 
 enum class LayoutTarget {
@@ -33,6 +34,8 @@ struct LayoutOptions
     QSizeF pageInches{8.5, 11};
     // False: the whole test on one page as tall as it needs (no page breaks).
     bool paginate = true;
+    // A handed-in exam (or the class summary) drawn over the test.
+    std::shared_ptr<const GradingOverlay> grading;
 };
 
 struct ItemPlace

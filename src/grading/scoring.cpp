@@ -121,35 +121,52 @@ QString ExpectedAnswer(const questiontype& question, int sub)
     return QString();
 }
 
+QString RealAnswer(const questiontype& question, int sub)
+{
+    return question.QT == kEssay && question.EOL2 ? ExpressionAnswer(question)
+                                                  : ExpectedAnswer(question, sub);
+}
+
+bool AnswerIsWrong(const HandedInExam& exam, const questiontype& question, int item, int sub)
+{
+    switch (question.QT) {
+    case kFillInBlank:
+        return TrimTrailingSpaces(question.FILLINA.toUpper()) !=
+               TrimTrailingSpaces(GetResponse(exam, question, item, -1).toUpper());
+    case kEssay:
+        return question.EOL2 && ExpressionAnswer(question) != GetResponse(exam, question, item, -1).toUpper();
+    case kMultipleChoice:
+    case kTrueFalse:
+        return ExpectedAnswer(question, -1) != GetResponse(exam, question, item, -1).toUpper();
+    case kMatching:
+        return ExpectedAnswer(question, sub) != GetResponse(exam, question, item, sub).toUpper();
+    case kCrossword:
+        return ExpectedAnswer(question, sub).toUpper() != GetResponse(exam, question, item, sub).toUpper();
+    default:
+        return false;
+    }
+}
+
 double EarnedPoints(const HandedInExam& exam, const questiontype& question, int item)
 {
     const double qp = question.QP;
-    const auto same = [](const QString& a, const QString& b) { return a == b; };
     switch (question.QT) {
-    case kFillInBlank:
-        return same(TrimTrailingSpaces(question.FILLINA.toUpper()),
-                    TrimTrailingSpaces(GetResponse(exam, question, item, -1).toUpper()))
-                   ? qp
-                   : 0;
     case kEssay:
         if (!question.EOL2)
             return 0;
-        return same(ExpressionAnswer(question), GetResponse(exam, question, item, -1).toUpper()) ? qp : 0;
+        [[fallthrough]];
+    case kFillInBlank:
     case kMultipleChoice:
     case kTrueFalse:
-        return same(ExpectedAnswer(question, -1), GetResponse(exam, question, item, -1).toUpper()) ? qp : 0;
+        return AnswerIsWrong(exam, question, item, -1) ? 0 : qp;
     case kMatching:
     case kCrossword: {
         const int qc = std::clamp(question.QC, 0, kMaxChoices);
         if (qc == 0)
             return 0;
         int right = 0;
-        for (int i = 1; i <= qc; ++i) {
-            const QString expected = ExpectedAnswer(question, i);
-            const QString given = GetResponse(exam, question, item, i).toUpper();
-            if ((question.QT == kCrossword ? expected.toUpper() : expected) == given)
-                ++right;
-        }
+        for (int i = 1; i <= qc; ++i)
+            right += !AnswerIsWrong(exam, question, item, i);
         return right * qp / qc;
     }
     default:

@@ -25,6 +25,13 @@ QString ExpectedAnswer(const questiontype& question, int sub);
 // Version 1's answer of an essay corrected by its answer expression.
 QString ExpressionAnswer(const questiontype& question);
 
+// What the grading shows as the right answer: the expected answer, or the
+// computed answer of an essay corrected by its answer expression.
+QString RealAnswer(const questiontype& question, int sub);
+// True when the answer to (item, sub) does not earn its points, for the
+// kinds scored automatically (sub: the matching item or crossword clue,
+// else -1); essays not corrected by expression are never wrong.
+bool AnswerIsWrong(const HandedInExam& exam, const questiontype& question, int item, int sub);
 // The points a response earns by itself; essays and word finds earn 0.
 double EarnedPoints(const HandedInExam& exam, const questiontype& question, int item);
 

@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <vector>
 
 // Test files read the way the program reads them, and pages drawn on images.
@@ -56,6 +59,50 @@ inline QStringList TextsOf(const TestLayout& layout, ElementRole role)
     for (const LayoutElement& e : ElementsOf(layout, role))
         texts.append(e.text);
     return texts;
+}
+
+// The letters drawn in a puzzle's grid by (row, column), both 1-based: the
+// letter cells (outlined, not filled) give the grid, and each letter belongs
+// to the cell it stands in.
+inline std::map<std::pair<int, int>, QString> GridLetters(const TestLayout& layout)
+{
+    std::vector<QRectF> cells;
+    for (const LayoutElement& e : ElementsOf(layout, ElementRole::PuzzleCell))
+        if (e.shape == LayoutElement::Shape::Box && !e.fill.isValid())
+            cells.push_back(e.rect);
+    std::map<std::pair<int, int>, QString> letters;
+    if (cells.empty())
+        return letters;
+    qreal left = cells.front().left();
+    qreal top = cells.front().top();
+    for (const QRectF& cell : cells) {
+        left = std::min(left, cell.left());
+        top = std::min(top, cell.top());
+    }
+    const qreal side = cells.front().width();
+    for (const LayoutElement& e : ElementsOf(layout, ElementRole::PuzzleCell))
+        if (e.shape == LayoutElement::Shape::Text && !e.text.trimmed().isEmpty())
+            letters[{int((e.rect.center().y() - top) / side) + 1,
+                     int((e.rect.center().x() - left) / side) + 1}] += e.text;
+    return letters;
+}
+
+// A crossword of two words starting in the top left cell: "CAT" across
+// ("Feline") and "COW" down ("Farm animal"), with its stored layout.
+inline std::unique_ptr<questiontype> CatAndCowCrossword()
+{
+    auto cross = std::make_unique<questiontype>();
+    cross->QT = kCrossword;
+    cross->QP = 2;
+    cross->QC = 2;
+    cross->ANS[1] = QStringLiteral("Feline");
+    cross->ANM[1] = QStringLiteral("CAT");
+    cross->ANS[2] = QStringLiteral("Farm animal");
+    cross->ANM[2] = QStringLiteral("COW");
+    cross->CR_CCW = true;
+    cross->CR_NR = cross->CR_NC = 4;
+    cross->placements = {{1, 1, 0, 1, true}, {1, 1, 1, 2, false}};
+    return cross;
 }
 
 } // namespace layouttest

@@ -55,7 +55,7 @@ TEST(UiFolders, IncludesPointOneWay)
           QStringLiteral("online"), QStringLiteral("richtext"), QStringLiteral("widgets")}},
         {QStringLiteral("grading"),
          {QStringLiteral("grading"), QStringLiteral("classwindows"), QStringLiteral("dispatch"),
-          QStringLiteral("online")}},
+          QStringLiteral("online"), QStringLiteral("testeditor")}},
         {QStringLiteral("drivers"),
          {QStringLiteral("drivers"), QStringLiteral("classwindows"), QStringLiteral("dispatch"),
           QStringLiteral("widgets")}},

@@ -5,6 +5,7 @@
 #include "core/textutil.h"
 #include "exams/questiontype.h"
 #include "grading/scoring.h"
+#include "richtext/richtext.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -38,7 +40,7 @@ QPlainTextEdit* TextBox(bool readOnly)
 TGradeExamQuestion::TGradeExamQuestion(AppContext& context, HandedInExam& exam, const questiontype& question,
                                        int item, QWidget* parent)
     : QDialog(parent), m_context(context), m_exam(exam), m_question(question),
-      m_response(FindResponse(exam, item)), m_essay(question.QT == kEssay),
+      m_response(FindResponse(exam, item)), m_essay(question.QT == kEssay), m_text(new QTextEdit),
       m_outOf(new QLabel(QStringLiteral("out of ") + FloatToText2(question.QP) + QStringLiteral(" points"))),
       m_points(new QDoubleSpinBox), m_done(new QCheckBox(QStringLiteral("Done Grading This Essay"))),
       m_comment(TextBox(false)), m_information(TextBox(true)), m_answer(TextBox(true)),
@@ -59,7 +61,12 @@ TGradeExamQuestion::TGradeExamQuestion(AppContext& context, HandedInExam& exam, 
     m_points->setVisible(m_essay);
     m_done->setVisible(m_essay);
 
+    m_text->setReadOnly(true);
+    m_text->setTabChangesFocus(true);
+    m_text->setMaximumHeight(120);
+    RichText::Load(*m_text->document(), question.QS);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_text);
     layout->addWidget(new QLabel(QStringLiteral("Student's Answer:")));
     layout->addWidget(m_answer);
     layout->addWidget(new QLabel(QStringLiteral("Comments on this Question for this Student Only:")));
@@ -101,7 +108,7 @@ TGradeExamQuestion::TGradeExamQuestion(AppContext& context, HandedInExam& exam, 
         m_leaving = true;
         QDialog::reject();
     });
-    resize(520, 520);
+    resize(520, 640);
 }
 
 void TGradeExamQuestion::reject()

@@ -8,11 +8,13 @@ class QDoubleSpinBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QTextEdit;
 struct HandedInExam;
 struct questiontype;
 
-// "Grade Exam Question": the teacher's points, comment and done mark for one
-// question of one exam. What the dialog holds is stored on OK only.
+// "Grade Exam Question": the question as the students read it, and the
+// teacher's points, comment and done mark for one question of one exam.
+// What the dialog holds is stored on OK only.
 class TGradeExamQuestion : public QDialog
 {
     Q_OBJECT
@@ -20,6 +22,7 @@ public:
     TGradeExamQuestion(AppContext& context, HandedInExam& exam, const questiontype& question, int item,
                        QWidget* parent = nullptr);
 
+    QTextEdit* QuestionBox() const { return m_text; }
     QDoubleSpinBox* PointsBox() const { return m_points; }
     QPlainTextEdit* CommentBox() const { return m_comment; }
     QPlainTextEdit* AnswerBox() const { return m_answer; }
@@ -41,6 +44,7 @@ private:
     int m_response;
     bool m_essay;
     bool m_leaving = false;
+    QTextEdit* m_text;
     QLabel* m_outOf;
     QDoubleSpinBox* m_points;
     QCheckBox* m_done;

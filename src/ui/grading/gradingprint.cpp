@@ -2,15 +2,17 @@
 
 #include "core/appcontext.h"
 #include "core/prompter.h"
+#include "examlayout/gradingoverlay.h"
+#include "examlayout/testlayout.h"
 #include "grading/examlist.h"
-#include "ui/grading/examview.h"
+#include "ui/grading/gradingoverlays.h"
 #include "ui/grading/gradingsupport.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPrinter>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 TSelectExams::TSelectExams(const QStringList& names, QWidget* parent)
@@ -44,18 +46,36 @@ void PrintExamPages(AppContext& context, const TestData& list, const QString& te
                     const std::vector<int>& chosen, QPrinter& printer)
 {
     const std::vector<int> exams = ExamsOfTest(list, testName);
-    QString html;
-    for (const int k : chosen) {
-        if (k < 0 || size_t(k) >= exams.size())
-            continue;
-        if (!html.isEmpty())
-            html += QStringLiteral("<div style=\"page-break-before: always\"></div>");
-        const HandedInExam& exam = list.exams[size_t(exams[size_t(k)])];
-        html += ExamHtml(context, exam, ExamLabel(exam, k + 1), test, false);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    LayoutOptions options;
+    options.target = LayoutTarget::Printer;
+    options.dpi = printer.logicalDpiX();
+    options.pageInches = printer.pageLayout().fullRect(QPageLayout::Inch).size();
+    // With collated copies the whole set is repeated; otherwise the printer
+    // makes the copies of each page.
+    int sets = 1;
+    if (printer.collateCopies() && printer.copyCount() > 1) {
+        sets = printer.copyCount();
+        printer.setCopyCount(1);
     }
-    QTextDocument document;
-    document.setHtml(html);
-    document.print(&printer);
+    QPainter painter;
+    for (int set = 0; set < sets; ++set)
+        for (const int k : chosen) {
+            if (k < 0 || size_t(k) >= exams.size())
+                continue;
+            const HandedInExam& exam = list.exams[size_t(exams[size_t(k)])];
+            options.grading = ExamOverlay(context, exam, ExamLabel(exam, k + 1), test);
+            const TestLayout layout(test, options);
+            for (int page = 0; page < layout.PageCount(); ++page) {
+                if (!painter.isActive()) {
+                    if (!painter.begin(&printer))
+                        return;
+                } else if (!printer.newPage()) {
+                    return;
+                }
+                layout.DrawPage(painter, page);
+            }
+        }
 }
 
 void PrintExams(AppContext& context, const TestData& list, const QString& testName, const testtype& test,

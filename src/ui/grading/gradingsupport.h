@@ -11,6 +11,7 @@ class AppContext;
 class QDialog;
 class QPrinter;
 class QWidget;
+class TStatusDialog;
 
 // How the grading windows run their dialogs and pick a printer: modal by
 // default; tests drive the dialog's controls and give its result instead.
@@ -19,6 +20,8 @@ struct GradingHooks
     std::function<int(QDialog&)> runDialog;
     // Sets up the printer (the printer dialog); false when cancelled.
     std::function<bool(QPrinter&, QWidget* parent)> choosePrinter;
+    // Told each time the "Processing Post..." box of Post Grades moves on to a class.
+    std::function<void(TStatusDialog&)> progressShown;
 };
 GradingHooks& GradingHooksOf(AppContext& context);
 int RunGradingDialog(AppContext& context, QDialog& dialog);

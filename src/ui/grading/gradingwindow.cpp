@@ -4,11 +4,14 @@
 #include "core/prompter.h"
 #include "core/settings.h"
 #include "core/textutil.h"
+#include "examlayout/gradingoverlay.h"
+#include "examlayout/testlayout.h"
 #include "grading/scoring.h"
-#include "ui/grading/examview.h"
 #include "ui/grading/gradequestion.h"
+#include "ui/grading/gradingoverlays.h"
 #include "ui/grading/gradingprint.h"
 #include "ui/grading/postgrades.h"
+#include "ui/testeditor/testpageview.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -17,8 +20,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextBrowser>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,7 +77,7 @@ TGradingWindow::TGradingWindow(AppContext& context, TestData list, const QString
       m_delete(new QPushButton(QStringLiteral("Delete Entire EXAM"))),
       m_post(new QPushButton(QStringLiteral("Post Grades"))),
       m_print(new QPushButton(QStringLiteral("Print Out Hard Copy"))), m_score(new QLabel),
-      m_view(new QTextBrowser)
+      m_view(new TestPageView)
 {
     setWindowTitle(QStringLiteral("Graded Exams - ") + testName);
     const QString first =
@@ -102,19 +103,26 @@ TGradingWindow::TGradingWindow(AppContext& context, TestData list, const QString
     layout->addWidget(group);
     layout->addWidget(m_score);
     layout->addWidget(m_view, 1);
-    m_view->setOpenLinks(false);
-    m_view->setOpenExternalLinks(false);
+    m_view->SetPagePainter([this](QPainter& painter, int page) {
+        if (m_layout)
+            m_layout->DrawPage(painter, page);
+    });
+    connect(m_view, &TestPageView::PagePressed, this, [this](int page, const QPointF& point) {
+        if (m_layout)
+            PressItem(m_layout->HitTest(page, point));
+    });
 
     BuildAnswerStats(m_list, m_testName, m_test.test);
     FillChooser();
     connect(m_chooser, &QComboBox::activated, this, &TGradingWindow::Choose);
-    connect(m_view, &QTextBrowser::anchorClicked, this, &TGradingWindow::ShowLink);
     connect(m_delete, &QPushButton::clicked, this, &TGradingWindow::DeleteShown);
     connect(m_post, &QPushButton::clicked, this, &TGradingWindow::PostGrades);
     connect(m_print, &QPushButton::clicked, this, &TGradingWindow::PrintGradedExams);
     Choose(0);
     resize(900, 700);
 }
+
+TGradingWindow::~TGradingWindow() = default;
 
 QListWidget* TGradingWindow::UngradedList() const
 {
@@ -150,7 +158,7 @@ void TGradingWindow::Choose(int k)
         ScoreTestExams(m_list, m_testName, m_test.test);
         m_delete->setText(QStringLiteral("Delete Entire EXAM"));
         m_score->clear();
-        m_view->setHtml(SummaryHtml(m_context, m_list, m_testName, m_test.test));
+        ShowLayout(SummaryOverlay(m_context, m_list, m_testName, m_test.test));
         return;
     }
     HandedInExam& exam = *ShownExam();
@@ -158,15 +166,33 @@ void TGradingWindow::Choose(int k)
     m_delete->setText(QStringLiteral("Delete This EXAM"));
     m_score->setText(QStringLiteral("Score: ") + FloatToTextGeneral(exam.score).left(5) +
                      QStringLiteral(" points"));
-    m_view->setHtml(ExamHtml(m_context, exam, ExamLabel(exam, m_shown), m_test.test, true));
+    ShowLayout(ExamOverlay(m_context, exam, ExamLabel(exam, m_shown), m_test.test));
 }
 
-void TGradingWindow::ShowLink(const QUrl& link)
+void TGradingWindow::ShowLayout(std::shared_ptr<const GradingOverlay> overlay)
 {
-    int section = 0;
-    int question = 0;
-    if (ReadGradeLink(link.toString(), section, question))
-        GradeQuestion(section, question);
+    LayoutOptions options;
+    options.target = LayoutTarget::Screen;
+    options.grading = std::move(overlay);
+    m_layout = std::make_unique<TestLayout>(m_test.test, options);
+    m_layout->SetSelection(m_selected);
+    m_view->SetPages(m_layout->PageSizePx(), m_layout->PageCount());
+    m_view->viewport()->update();
+}
+
+void TGradingWindow::PressItem(const LayoutItem& item)
+{
+    if (item.kind != LayoutItem::Kind::Question) {
+        m_selected = {};
+    } else if (item == m_selected && ShownExam()) {
+        GradeQuestion(item.section - 1, item.question - 1);
+        return;
+    } else {
+        m_selected = item;
+    }
+    if (m_layout)
+        m_layout->SetSelection(m_selected);
+    m_view->viewport()->update();
 }
 
 void TGradingWindow::GradeQuestion(int section, int question)
@@ -176,6 +202,7 @@ void TGradingWindow::GradeQuestion(int section, int question)
     if (!exam || !q)
         return;
     TGradeExamQuestion dialog(m_context, *exam, *q, ItemNumber(m_test.test, section, question), this);
+    m_selected = LayoutItem::Question(section + 1, question + 1);
     RunGradingDialog(m_context, dialog);
     const int scroll = m_view->verticalScrollBar()->value();
     Choose(m_shown);

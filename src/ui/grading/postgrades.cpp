@@ -12,8 +12,10 @@
 #include "ui/dispatch/featuredispatch.h"
 #include "ui/grading/gradingsupport.h"
 #include "ui/online/onlinesession.h"
+#include "ui/online/statusdialog.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,14 +30,35 @@ void Save(AppContext& context, const TestData& list)
         context.GetPrompter().Inform(saved.Error());
 }
 
-// The class files of the catalogue, each loaded, posted into and saved.
-void PostIntoClasses(AppContext& context, TestData& list, const testtype& test, const PostOptions& options,
-                     const PostServices& services, PostTexts& texts)
+// The class files of the catalogue, each loaded, posted into and saved,
+// under the "Processing Post..." box. Cancel stops before the next class:
+// the classes done keep their grades. False when cancelled.
+bool PostIntoClasses(AppContext& context, TestData& list, const testtype& test, const PostOptions& options,
+                     PostServices services, PostTexts& texts, QWidget* parent)
 {
     Prompter& ask = context.GetPrompter();
     const FileIoObj& books = context.Catalogue(Category::Gbooks);
+    TStatusDialog box(parent);
+    box.Start(QStringLiteral("Processing Post..."));
+    box.show();
+    // The box stays in front: it steps aside while a question is asked.
+    const auto askOverwrite = services.askOverwrite;
+    services.askOverwrite = [&box, askOverwrite](const QString& question) {
+        box.hide();
+        const bool yes = askOverwrite(question);
+        box.show();
+        return yes;
+    };
     for (int i = 1; i <= books.Count(); ++i) {
         const CatalogueEntry entry = books.GetEntry(i);
+        box.SetStatus(QStringLiteral("Loading ") + entry.name);
+        box.ProgressLabel()->setText(QStringLiteral("Class %1 of %2").arg(i).arg(books.Count()));
+        box.SetProgress(i - 1, books.Count());
+        if (const auto& shown = GradingHooksOf(context).progressShown)
+            shown(box);
+        QCoreApplication::processEvents();
+        if (box.Cancelled())
+            return false;
         // A class whose file is gone is reported, never replaced by a blank one.
         if (!FileExists(entry.fileName)) {
             ask.Inform(QStringLiteral("Could not load class file ") + entry.name);
@@ -52,6 +75,7 @@ void PostIntoClasses(AppContext& context, TestData& list, const testtype& test, 
                 ask.Inform(saved.Error());
         Save(context, list);
     }
+    return true;
 }
 
 // The messages and results go to the server; the posting flags are set
@@ -169,6 +193,12 @@ bool PostExamGrades(AppContext& context, const QString& testName, QWidget* paren
         return false;
     const PostOptions chosen = options.Options();
     Prompter& ask = context.GetPrompter();
+    // A class open in the gradebook would be saved over the posted grades.
+    if (OnlineSession::Of(context).Editors().gradebookEditorOpen) {
+        ask.Inform(QStringLiteral("Please close the gradebook before posting grades; the grades were not "
+                                  "posted."));
+        return false;
+    }
 
     TestData list;
     if (!FreshExamList(context, list))
@@ -189,10 +219,13 @@ bool PostExamGrades(AppContext& context, const QString& testName, QWidget* paren
     services.formHandler = OnlineSession::Of(context).Endpoint().FormHandlerUrl().toString();
     services.siteAddress = FeatureDispatch::Of(context).SiteAddress(context);
     PostTexts texts;
-    PostIntoClasses(context, list, test.test, chosen, services, texts);
+    const bool finished = PostIntoClasses(context, list, test.test, chosen, services, texts, parent);
     if (!texts.warnings.isEmpty())
         ask.Inform(texts.warnings.join(u'\n'));
-    if (chosen.mailStudents)
+    if (!finished)
+        ask.Inform(QStringLiteral("Posting was cancelled: the classes posted so far keep the grades, and no "
+                                  "e-mail was sent."));
+    else if (chosen.mailStudents)
         SendResults(context, list, texts, parent);
 
     TPostResult result(list, testName, parent);

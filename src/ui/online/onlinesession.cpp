@@ -165,7 +165,7 @@ void OnlineSession::SendRequest(const QString& mode, const QString& payload, QWi
 
 Net::ExtrasResult OnlineSession::ProcessExtras(const QByteArray& body, QWidget* parent)
 {
-    const EditorState editors = m_editorState ? m_editorState() : EditorState{};
+    const EditorState editors = Editors();
     Net::ExtrasEnvironment environment{
         m_context, m_endpoint,
         [this, parent](const QString& mode, const QString& payload) {

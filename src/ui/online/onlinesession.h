@@ -82,6 +82,7 @@ public:
         bool gradebookEditorOpen = false;
     };
     void SetEditorState(std::function<EditorState()> state) { m_editorState = std::move(state); }
+    EditorState Editors() const { return m_editorState ? m_editorState() : EditorState{}; }
     // Opens the proxy dialog (tests replace it).
     void SetProxyEditor(std::function<void(QWidget*)> editor) { m_proxyEditor = std::move(editor); }
     void SetPostOptions(const Net::PostOptions& options) { m_options = options; }
