@@ -129,6 +129,11 @@ private:
     bool StartTrial(const QStringList& words);
     void FindCandidates();
     void ScanEveryCell(int i);
+    void ScanWordFind(int i);
+    // Takes the best of a word find place's scores (across, down, diagonal,
+    // then the same reversed) into the candidate when it beats `best`.
+    void ConsiderWordFindPlace(Candidate& candidate, int& best, int row, int column, const int (&scores)[6]);
+    static void Consider(Candidate& candidate, int& best, int score, int code, bool across, int row, int column);
     // The candidate of remaining word i, looked for cell by cell first if
     // that was put off.
     const Candidate& CandidateOf(int i);
