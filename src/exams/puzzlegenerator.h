@@ -50,6 +50,10 @@ public:
     // A crossword grows one row at a time while no trial completes; this is
     // the most it can grow by before the trials run out.
     static constexpr int kMostGrownRows = 8;
+    // A place's score for its second and later crossings, and what a place
+    // that crosses nothing loses when words are compared.
+    static constexpr int kCrossingMore = 1000;
+    static constexpr int kUncrossedPenalty = 500;
 
     struct Candidate
     {
@@ -130,10 +134,8 @@ private:
     void FindCandidates();
     void ScanEveryCell(int i);
     void ScanWordFind(int i);
-    // Takes the best of a word find place's scores (across, down, diagonal,
-    // then the same reversed) into the candidate when it beats `best`.
-    void ConsiderWordFindPlace(Candidate& candidate, int& best, int row, int column, const int (&scores)[6]);
-    static void Consider(Candidate& candidate, int& best, int score, int code, bool across, int row, int column);
+    static void Consider(Candidate& candidate, int& best, int score, int code, bool across, int row,
+                         int column);
     // The candidate of remaining word i, looked for cell by cell first if
     // that was put off.
     const Candidate& CandidateOf(int i);

@@ -3,10 +3,24 @@
 
 #include <bit>
 
+// A choice (score, code) is lowered when it crosses nothing, then taken
+// when it beats the best so far; ties keep the earlier one.
+void CrossWordObject::Consider(Candidate& candidate, int& best, int score, int code, bool across, int row,
+                               int column)
+{
+    if (score < kCrossingMore)
+        score -= kUncrossedPenalty;
+    if (score > best) {
+        candidate.placement = WordPlacement{column, row, code, 0, across};
+        candidate.score = score;
+        best = score;
+    }
+}
+
 // In a word find a place's score is only ever "refused" (-1), "touches
-// nothing" (0) or a random draw, so the scan needs no sums: each place is
-// judged by a few operations on the row, column and diagonal masks, shared
-// by the word and its reversal. The draws and coin tosses are made in the
+// nothing" (0) or a random draw, so the scan needs no sums: while the grid
+// keeps masks, each place is judged by a few operations on the row, column
+// and diagonal masks, shared by the word and its reversal. The draws and coin tosses are made in the
 // same order and number as scoring every place with ScoreAcross, ScoreDown
 // and ScoreDiagonal, which keeps a fixed seed's layout.
 void CrossWordObject::ScanWordFind(int i)
@@ -21,6 +35,43 @@ void CrossWordObject::ScanWordFind(int i)
     // A word longer than either side fits nowhere, so nothing is drawn.
     if (length > std::max(m_rows, m_columns))
         return;
+    int best = -9999;
+    // Forward or reversed: the reversal wins when higher, and a tie is
+    // settled by a coin. Scores come across, down, diagonal, then reversed.
+    auto pick = [&](int forward, int backward, int code, int reversedCode) {
+        if (backward > forward || (backward == forward && m_context.Random(2) == 1))
+            return std::pair(backward, reversedCode);
+        return std::pair(forward, code);
+    };
+    auto considerPlace = [&](int row, int column, int a, int v, int g, int ar, int vr, int gr) {
+        if (g >= 0 && g > best) {
+            const auto [score, code] = pick(g, gr, kDiagonal, kDiagonalReversed);
+            Consider(candidate, best, score, code, true, row, column);
+        }
+        if (a >= 0 && a > best) {
+            const auto [score, code] = pick(a, ar, kAcross, kAcrossReversed);
+            Consider(candidate, best, score, code, true, row, column);
+        }
+        if (v >= 0 && v > best) {
+            const auto [score, code] = pick(v, vr, kDown, kDownReversed);
+            Consider(candidate, best, score, code, false, row, column);
+        }
+    };
+    if (!m_masks) {
+        // A grid too large for the masks scores each place in full.
+        for (int row = 1; row <= m_rows; ++row) {
+            for (int column = 1; column <= m_columns; ++column) {
+                const int a = ScoreAcross(word, row, column);
+                const int v = ScoreDown(word, row, column);
+                const int g = ScoreDiagonal(word, row, column);
+                const int ar = ScoreAcross(reversed, row, column);
+                const int vr = ScoreDown(reversed, row, column);
+                const int gr = ScoreDiagonal(reversed, row, column);
+                considerPlace(row, column, a, v, g, ar, vr, gr);
+            }
+        }
+        return;
+    }
     const char16_t* letters[2] = {reinterpret_cast<const char16_t*>(word.constData()),
                                   reinterpret_cast<const char16_t*>(reversed.constData())};
     const quint64 wordBits = (quint64(1) << length) - 1;
@@ -30,7 +81,7 @@ void CrossWordObject::ScanWordFind(int i)
     // Judges the word and its reversal on one span: their verdicts (-1, 0 or
     // 1 for "touches a letter") before the ends are looked at.
     auto judge = [&](int first, quint64 filled, quint64 besides, const char16_t* start, ptrdiff_t step,
-                     int (&verdict)[2]) {
+                     int(&verdict)[2]) {
         const quint64 span = wordBits << (first - 1);
         const quint64 crossed = filled & span;
         const int touched = (crossed | (besides & span & ~filled)) != 0 ? 1 : 0;
@@ -47,7 +98,6 @@ void CrossWordObject::ScanWordFind(int i)
     };
     auto draw = [&](int verdict) { return verdict > 0 ? m_context.Random(drawRange) : verdict; };
 
-    int best = -9999;
     for (int row = 1; row <= m_rows; ++row) {
         const quint64 rowFilled = m_rowFilled[size_t(row) + 1];
         const quint64 rowBesides = m_rowLetters[size_t(row)] | m_rowLetters[size_t(row) + 2];
@@ -93,7 +143,7 @@ void CrossWordObject::ScanWordFind(int i)
             const int ar = draw(across[1]);
             const int vr = draw(down[1]);
             const int gr = draw(diagonal[1]);
-            ConsiderWordFindPlace(candidate, best, row, column, {a, v, g, ar, vr, gr});
+            considerPlace(row, column, a, v, g, ar, vr, gr);
         }
     }
 }
