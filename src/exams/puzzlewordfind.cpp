@@ -20,9 +20,10 @@ void CrossWordObject::Consider(Candidate& candidate, int& best, int score, int c
 // In a word find a place's score is only ever "refused" (-1), "touches
 // nothing" (0) or a random draw, so the scan needs no sums: while the grid
 // keeps masks, each place is judged by a few operations on the row, column
-// and diagonal masks, shared by the word and its reversal. The draws and coin tosses are made in the
-// same order and number as scoring every place with ScoreAcross, ScoreDown
-// and ScoreDiagonal, which keeps a fixed seed's layout.
+// and diagonal masks, shared by the word and its reversal. The draws and
+// coin tosses are made in the same order and number as scoring every place
+// with ScoreAcross, ScoreDown and ScoreDiagonal, which keeps a fixed seed's
+// layout.
 void CrossWordObject::ScanWordFind(int i)
 {
     const QString& word = m_remainingWords.at(i);
@@ -32,7 +33,7 @@ void CrossWordObject::ScanWordFind(int i)
     candidate.placement.column = -1;
     candidate.placement.row = -1;
     candidate.score = -1;
-    // A word longer than either side fits nowhere, so nothing is drawn.
+    // A word longer than both sides fits nowhere, so nothing is drawn.
     if (length > std::max(m_rows, m_columns))
         return;
     int best = -9999;
