@@ -21,9 +21,7 @@ QString UpperAscii(const QString& word)
 
 constexpr int kNoBest = -999999;
 constexpr int kCrossingFirst = 8500;
-constexpr int kCrossingMore = 1000;
 constexpr int kSideBonus = 10;
-constexpr int kUncrossedPenalty = 500;
 
 } // namespace
 
@@ -324,58 +322,24 @@ const CrossWordObject::Candidate& CrossWordObject::CandidateOf(int i)
 
 void CrossWordObject::ScanEveryCell(int i)
 {
+    if (m_wordFind) {
+        ScanWordFind(i);
+        return;
+    }
     const QString& word = m_remainingWords.at(i);
-    const QString reversed = m_wordFind ? ReverseText(word) : QString();
     Candidate& candidate = m_candidates[size_t(i)];
     candidate.placement.column = -1;
     candidate.placement.row = -1;
     candidate.score = -1;
     int best = -9999;
-    // A choice (score, code) is lowered when it crosses nothing, then
-    // taken when it beats the best so far; ties keep the earlier one.
-    auto consider = [&](int score, int code, bool across, int row, int column) {
-        if (score < kCrossingMore)
-            score -= kUncrossedPenalty;
-        if (score > best) {
-            candidate.placement = WordPlacement{column, row, code, 0, across};
-            candidate.score = score;
-            best = score;
-        }
-    };
-    // Forward or reversed: the reversal wins when higher, and a tie is
-    // settled by a coin.
-    auto pick = [&](int forward, int backward, int code, int reversedCode) {
-        if (backward > forward || (backward == forward && m_context.Random(2) == 1))
-            return std::pair(backward, reversedCode);
-        return std::pair(forward, code);
-    };
     for (int row = 1; row <= m_rows; ++row) {
         for (int column = 1; column <= m_columns; ++column) {
             const int a = ScoreAcross(word, row, column);
             const int v = ScoreDown(word, row, column);
-            if (m_wordFind) {
-                const int g = ScoreDiagonal(word, row, column);
-                const int ar = ScoreAcross(reversed, row, column);
-                const int vr = ScoreDown(reversed, row, column);
-                const int gr = ScoreDiagonal(reversed, row, column);
-                if (g >= 0 && g > best) {
-                    const auto [score, code] = pick(g, gr, kDiagonal, kDiagonalReversed);
-                    consider(score, code, true, row, column);
-                }
-                if (a >= 0 && a > best) {
-                    const auto [score, code] = pick(a, ar, kAcross, kAcrossReversed);
-                    consider(score, code, true, row, column);
-                }
-                if (v >= 0 && v > best) {
-                    const auto [score, code] = pick(v, vr, kDown, kDownReversed);
-                    consider(score, code, false, row, column);
-                }
-            } else {
-                if (a >= 0 && a > best)
-                    consider(a, kAcross, true, row, column);
-                if (v >= 0 && v > best)
-                    consider(v, kDown, false, row, column);
-            }
+            if (a >= 0 && a > best)
+                Consider(candidate, best, a, kAcross, true, row, column);
+            if (v >= 0 && v > best)
+                Consider(candidate, best, v, kDown, false, row, column);
         }
     }
 }

@@ -50,6 +50,10 @@ public:
     // A crossword grows one row at a time while no trial completes; this is
     // the most it can grow by before the trials run out.
     static constexpr int kMostGrownRows = 8;
+    // A place's score for its second and later crossings, and what a place
+    // that crosses nothing loses when words are compared.
+    static constexpr int kCrossingMore = 1000;
+    static constexpr int kUncrossedPenalty = 500;
 
     struct Candidate
     {
@@ -129,6 +133,9 @@ private:
     bool StartTrial(const QStringList& words);
     void FindCandidates();
     void ScanEveryCell(int i);
+    void ScanWordFind(int i);
+    static void Consider(Candidate& candidate, int& best, int score, int code, bool across, int row,
+                         int column);
     // The candidate of remaining word i, looked for cell by cell first if
     // that was put off.
     const Candidate& CandidateOf(int i);
