@@ -181,26 +181,36 @@ bool ListServerBackups(AppContext& context, QWidget* parent)
     return session.RunDialog(form) == QDialog::Accepted;
 }
 
-bool RetrieveServerBackup(AppContext& context, int number, QWidget* parent)
+ServerRetrieval ReceiveFromServer(AppContext& context, const QString& number, const QString& status,
+                                  QWidget* parent)
 {
+    ServerRetrieval retrieval;
     if (const Status emptied = Backup::EmptyTransferFolder(context); !emptied) {
         Tell(context, emptied.Error());
-        return false;
+        return retrieval;
     }
     OnlineSession& session = OnlineSession::Of(context);
     // The files are written as the reply arrives, never held whole.
     Net::BackupReceiver receiver(Backup::TransferPath(context, Backup::kManifestName),
                                  Backup::TransferPath(context, Backup::kArchiveName));
     const Net::PostResult result = session.PostStreamed(
-        {}, Net::GetBackupRequest(context.Settings(), QString::number(number)),
-        [&receiver](const QByteArray& piece) { return receiver.Feed(piece); },
-        QStringLiteral("Retrieving File"), parent);
-    const Status received = receiver.Finish();
-    if (!result.Ok())
+        {}, Net::GetBackupRequest(context.Settings(), number),
+        [&receiver](const QByteArray& piece) { return receiver.Feed(piece); }, status, parent);
+    retrieval.received = receiver.Finish();
+    retrieval.transferred = result.Ok();
+    retrieval.head = receiver.Head();
+    return retrieval;
+}
+
+bool RetrieveServerBackup(AppContext& context, int number, QWidget* parent)
+{
+    const ServerRetrieval retrieval =
+        ReceiveFromServer(context, QString::number(number), QStringLiteral("Retrieving File"), parent);
+    if (!retrieval.transferred)
         return false;
-    if (!received) {
-        Tell(context, received.Error());
-        Tell(context, Net::InterpretAction(receiver.Head()).message);
+    if (!retrieval.received) {
+        Tell(context, retrieval.received.Error());
+        Tell(context, Net::InterpretAction(retrieval.head).message);
         return false;
     }
     return ShowRestoreDialog(context, QString(), parent);

@@ -104,24 +104,14 @@ bool ServerToldWhy(const QByteArray& reply)
 // GETRFILE "AUTO" into the transfer folder; true when both files came.
 bool Retrieve(AppContext& context, const Logon& logon, QWidget* parent)
 {
-    if (const Status emptied = Backup::EmptyTransferFolder(context); !emptied) {
-        Tell(context, emptied.Error());
+    const BackupCommands::ServerRetrieval retrieval = BackupCommands::ReceiveFromServer(
+        context, QString(), QStringLiteral("Retrieving Data Files From Server"), parent);
+    if (!retrieval.transferred)
         return false;
-    }
     OnlineSession& session = OnlineSession::Of(context);
-    // The files are written as the reply arrives, never held whole.
-    Net::BackupReceiver receiver(Backup::TransferPath(context, Backup::kManifestName),
-                                 Backup::TransferPath(context, Backup::kArchiveName));
-    const Net::PostResult result = session.PostStreamed(
-        {}, Net::GetBackupRequest(context.Settings(), QString()),
-        [&receiver](const QByteArray& piece) { return receiver.Feed(piece); },
-        QStringLiteral("Retrieving Data Files From Server"), parent);
-    const Status received = receiver.Finish();
-    if (!result.Ok())
-        return false;
-    const QByteArray before = receiver.Head();
-    if (!received) {
-        Tell(context, received.Error());
+    const QByteArray& before = retrieval.head;
+    if (!retrieval.received) {
+        Tell(context, retrieval.received.Error());
         session.ProcessExtras(before, parent);
         Tell(context, Net::InterpretAction(before).message);
         if (!ServerToldWhy(before))
