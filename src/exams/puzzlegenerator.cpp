@@ -71,6 +71,7 @@ void CrossWordObject::StartGrid(bool wordFindMode)
     m_grid.assign(size_t(std::max(m_rows, 0) + 2 * kBorder) * size_t(m_stride), kEmpty);
     m_letterCells.clear();
     m_writes.clear();
+    m_findWrites.clear();
     m_masks = m_rows >= 0 && m_columns >= 0 && m_rows <= kMaskedSide && m_columns <= kMaskedSide;
     if (m_masks) {
         m_rowLetters.assign(size_t(m_rows) + 3, 0);
@@ -409,6 +410,14 @@ void CrossWordObject::PlaceNextWord()
         WriteDown(written, placement.row, placement.column);
         NoteWrite(placement, int(written.size()), first);
     }
+    if (m_wordFind) {
+        // The word's cells and every cell next to them, which hold its end marks.
+        const int last = int(written.size()) - 1;
+        const bool across = placement.across && !IsDiagonal(code);
+        const int bottom = placement.row + (across ? 0 : last);
+        const int right = placement.column + (placement.across ? last : 0);
+        NoteFindWrite(placement.row - 1, placement.column - 1, bottom + 1, right + 1);
+    }
 }
 
 bool CrossWordObject::StartTrial(const QStringList& words)
@@ -420,6 +429,7 @@ bool CrossWordObject::StartTrial(const QStringList& words)
     m_remainingWords.clear();
     m_remainingNumbers.clear();
     m_crossings.assign(size_t(words.size()) + 1, CrossingCache{});
+    m_findVerdicts.assign(size_t(words.size()) + 1, FindVerdicts{});
     for (int i = 0; i < int(words.size()); ++i) {
         m_remainingWords.append(UpperAscii(words.at(i)));
         m_remainingNumbers.push_back(i + 1);

@@ -179,6 +179,22 @@ private:
     };
     std::vector<Write> m_writes;
 
+    // What a word find trial keeps: each remaining word's verdicts on every
+    // place (-1 refused, 0 touches nothing, 1 touches; across, down and
+    // diagonal for the word and its reversal), as of the first `writesSeen`
+    // words written, and the cells each written word changed (its box with
+    // a margin of one cell).
+    struct FindVerdicts
+    {
+        std::vector<signed char> verdicts; // by place, six to a place
+        size_t writesSeen = 0;
+        bool known = false;
+    };
+    std::vector<FindVerdicts> m_findVerdicts; // by word number
+    std::vector<Write> m_findWrites;
+    std::vector<unsigned char> m_findStale; // by place: bit 0 across, 1 down, 2 diagonal
+    void NoteFindWrite(int top, int left, int bottom, int right);
+
     // Per row, column and diagonal (down to the right), one bit per cell:
     // which cells hold a letter, and which are filled (a letter or a mark),
     // so that scoring a span takes a few bit operations. Used while neither
